@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# play.sh -- set everything up (packages, raylib, build, game data) and start ZORVANTIS.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/scripts/setup.sh" "$root/build"
+cd "$root/build/run"          # the game reads gfx/, shaders/ and sfx/ from here
+if [ -z "${DISPLAY:-}" ]; then
+  echo "play: no DISPLAY set; running on a virtual display (xvfb-run)" >&2
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ./zorvantis
+fi
+exec ./zorvantis

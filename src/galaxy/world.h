@@ -1,0 +1,87 @@
+// world.h -- the galaxy: node table, ship slots, name tables and the galaxy API.
+#pragma once
+
+#include <stdint.h>   // Required for: int32_t, uint8_t
+
+#include "raylib.h"
+#include "galaxy/random.h"
+#include "shell/game_state.h"
+
+enum { MAX_NODES = 128, MAX_LINKS = 6, MAX_SHIPS = 32, NAME_LEN = 40 };
+
+// World size in units; one map-picture pixel is 27 by 21.5 units.
+constexpr float WORLD_W = 5120.0f;
+constexpr float WORLD_H = 4096.0f;
+
+enum NodeKind {
+    EMPTY = 0, PIMP_STATION = 1, ADVANCED_STATION = 2, STARSHIP_STATION = 3, PLANET = 4,
+    VOIDSTAR = 20, WARP_COIL = 21, DERELICT = 22, RESCUE = 23, CELESTIAL_FIRE = 24,
+};
+
+enum ShipKind { PLAYER = 0, PATROL = 1, STATION = 2, UNUSED = 10 };
+
+// Arrival events beyond the node kinds.
+enum { EVENT_NONE = 0, SHIP_INFO = 9, ATTACKED = 10 };
+
+enum CargoKind { POIDS = 0, BIPEDS = 1, CATGIRLS = 2, OOZE = 3 };
+
+struct Node {
+    uint8_t exists;            // found in the map picture
+    Vector2 pos;               // world centre
+    int32_t kind;              // NodeKind, also the arrival event it triggers
+    int32_t links[MAX_LINKS];  // linked nodes in scan order; -1 empty
+    int32_t restock_timer;     // turns until units grows (cycle of 6)
+    int32_t market_timer;      // turns until the kinds are rolled again
+    int32_t planet_sprite;     // 0 not a planet; column in tex_64x
+    int32_t pulse_turns;       // turns left of an active artifact pulse
+    float pulse_radius;        // radius of that pulse
+    float spin;                // rotation of the planet picture
+    float hue;                 // colours the planet's trade menu
+    int32_t offered_kind;      // cargo offered for pickup
+    int32_t units;             // employees available, 0..10
+    int32_t wanted_kind;       // cargo paid three times
+    int32_t intel_turns;       // turns the cargo icons stay visible
+    char name[NAME_LEN];
+};
+
+struct Ship {
+    uint8_t active;
+    uint8_t holding;           // does not move this turn
+    uint8_t destroyed;         // removed at the next arrival check
+    Vector2 pos;               // current (interpolated) position
+    Vector2 move_from;         // where the current move started
+    Vector2 draw_pos;          // where it was drawn last
+    int32_t bribed_turns;      // turns this patrol leaves a cargo carrier alone
+    int32_t patrol_class;      // 0..3
+    int32_t crew_total;
+    int32_t crew_by_type[8];
+    int32_t coffin_queue[8];   // crew types awaiting burial; -1 empty
+    int32_t cargo[4];          // employees carried per kind
+    int32_t next_node;         // node of this turn's move; -1 none
+    int32_t node;              // -1 while between nodes
+    int32_t coffin_timer;      // counts arrival checks, wraps after 30
+    int32_t lifetime;          // turns a patrol stays; leaves at 0
+    float orbit_angle;         // drawn 80 units from its node this way
+    int32_t kind;              // ShipKind, or 20..24 for a map marker
+    int32_t sprite;            // column in tex_32x
+    char name[NAME_LEN];
+};
+
+extern Node nodes[MAX_NODES];
+extern Ship ships[MAX_SHIPS];
+
+extern const char *const fuzz_level_names[4];
+extern const char *const patrol_names[50];
+extern const char *const planet_names[80];
+extern const char *const patrol_class_names[4];
+extern const char *const cargo_names[4];
+extern const char *const player_ship_name;
+
+void clear_ship(unsigned slot);     // reset one slot and kill its actors
+void reset_nodes();                 // every node back to the empty, unlinked state
+int32_t node_event(int32_t n);      // the arrival event of node n (no bounds check)
+
+void new_game();           // world reset and a new galaxy from map_1
+void setup_tutorial();     // replace the galaxy with the tutorial's
+void map_input();          // once per frame of the play loop
+void animate_galaxy();     // per tick on the play screen

@@ -1,0 +1,4 @@
+// input.h -- per-tick input: the player actor's key state and the hovered button.
+#pragma once
+
+void read_input();      // first step of every world tick

@@ -1,0 +1,47 @@
+// platform.h -- the one door through which the game asks for input and time.
+//
+// NOTES: live, every call is the raylib call of the same name, unchanged. A test
+// may install an input script instead: at the start of every frame_step the
+// script fills an InputFrame, and pressed/released edges are derived from the
+// previous frame, so a whole game can be driven frame by frame and replayed.
+#pragma once
+
+#include <stdint.h>   // Required for: uint8_t
+
+#include "raylib.h"
+
+enum { INPUT_MAX_KEYS = 512 };   // raylib key codes stay below this
+
+struct InputFrame {
+    Vector2 mouse;                     // window pixels
+    uint8_t buttons;                   // bit b set = mouse button b held
+    float wheel;                       // wheel movement this frame
+    uint8_t keys[INPUT_MAX_KEYS];      // 1 = key held this frame
+    float frame_time;                  // seconds since the previous frame
+    bool close;                        // the window's close button was pressed
+};
+
+// Fills `out` for frame number `frame` (0 for the first scripted frame). `out`
+// arrives holding the previous frame's values with wheel and close cleared.
+typedef void (*InputScript)(int frame, InputFrame *out, void *user);
+
+void set_input_script(InputScript script, void *user);  // nullptr: back to live raylib
+bool input_scripted();
+void input_begin_frame();            // called first thing in frame_step
+int input_frame_number();            // frames begun since the script was installed
+
+Vector2 in_mouse_position();
+Vector2 in_mouse_delta();
+bool in_mouse_down(int button);
+bool in_mouse_pressed(int button);
+bool in_mouse_released(int button);
+float in_wheel();
+bool in_key_pressed(int key);
+bool in_key_down(int key);
+float in_frame_time();
+bool in_window_should_close();
+
+// What closing the window does: exit(0) in the game; a test may catch it.
+typedef void (*QuitHandler)();
+void set_quit_handler(QuitHandler handler);   // nullptr: back to exit(0)
+void quit_game();
