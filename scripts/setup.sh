@@ -22,7 +22,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   googletest libgtest-dev
   sox lame espeak-ng
-  clang
+  clang ccache
 )
 
 as_root() {
