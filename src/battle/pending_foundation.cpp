@@ -4,3 +4,5 @@
 // Until crews exist the player counts as crewed, so play does not end at once.
 int32_t count_crew(int32_t) { return 1; }
 void battle_step() {}
+// Shots land harmlessly until the battle engine lands.
+void apply_damage(int32_t, int32_t) {}

@@ -77,6 +77,7 @@ struct GameState {
     // --- menus ---
 
     // --- battle ---
+    int32_t line_up[2][8];     // actor slots of the two crews, [0] player's; -1 empty
 
     // --- title, summary and tutorial ---
 };
