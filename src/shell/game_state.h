@@ -75,6 +75,9 @@ struct GameState {
     int32_t shown_money;
 
     // --- menus ---
+    uint8_t menu_modal;        // set while wait_menu_choice waits for a click
+    int32_t hovered_item;      // item of the modal menu under the mouse; -1 none
+    int32_t hovered_button;    // screen button under the mouse; -1 none
 
     // --- battle ---
     int32_t line_up[2][8];     // actor slots of the two crews, [0] player's; -1 empty
