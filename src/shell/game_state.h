@@ -80,7 +80,13 @@ struct GameState {
     int32_t hovered_button;    // screen button under the mouse; -1 none
 
     // --- battle ---
+    int32_t team_damage[2];    // damage dealt this battle: [0] by the player's crew, [1] by the patrol's
+    int32_t battle_result;     // -1 undecided, 0 the player won, 1 the player lost
+    int32_t battle_opponent;   // ship slot of the patrol being fought; -1 none
+    int32_t idle_ticks;        // ticks counted while nobody has shots left
+    int32_t battle_timer;      // 0 no battle, 1 fighting, then counts through the ending
     int32_t line_up[2][8];     // actor slots of the two crews, [0] player's; -1 empty
+    float battle_fade;         // 0..1 opacity of the battle screen
 
     // --- title, summary and tutorial ---
 };
