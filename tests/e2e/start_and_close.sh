@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# start_and_close.sh -- the real executable starts on the display, shows its
+# window, and exits with status 0 when the window's close button is pressed;
+# its fresh __LOG.txt holds the two gamepad lines.
+# Usage: start_and_close.sh <run-dir> <close_window-binary>
+set -u
+run_dir=$1; closer=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$run_dir"/. "$work"/
+cd "$work"
+echo "stale line from an earlier run" > __LOG.txt
+
+./zorvantis >game.out 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+  "$closer" "ZORVANTIS v3.00" 2>/dev/null && break
+  sleep 0.1
+done
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo "FAIL: game still running after close"; exit 1; fi
+wait $pid; status=$?
+[ $status -eq 0 ] || { echo "FAIL: exit status $status"; tail -20 game.out; exit 1; }
+grep -q "stale line" __LOG.txt && { echo "FAIL: log not recreated"; exit 1; }
+grep -q "^Gamepad name = " __LOG.txt || { echo "FAIL: no gamepad line"; cat __LOG.txt; exit 1; }
+grep -q "^Axis count   = 0$" __LOG.txt || { echo "FAIL: no axis line"; cat __LOG.txt; exit 1; }
+echo "PASS: started, closed with status 0, log holds the gamepad lines"
