@@ -1,0 +1,114 @@
+// assets.cpp -- the asset catalog: loads every picture, font and shader once.
+#include "shell/assets.h"
+
+#include "shell/game_state.h"   // Required for: game.mosaic, screen_size, screen_aspect
+
+Texture2D tex_title;
+Texture2D tex_title_bg;
+Texture2D tex_summary_bg;
+Texture2D tex_8x;
+Texture2D tex_32x;
+Texture2D tex_64x;
+Texture2D box_tex;
+Texture2D tex_crew;
+Texture2D tex_aura;
+Texture2D tex_voidstar;
+Texture2D tex_celestial_r;
+Texture2D tex_celestial_b;
+Texture2D tex_star;
+Texture2D tex_stars;
+Texture2D tex_l_stripe;
+Texture2D tex_stripes;
+Texture2D tex_mouse_pointer;
+
+Image map_1;
+Image map_2;
+
+Texture2D tex_port[PORTRAIT_COUNT];
+
+Font menu_font;
+Font square_font;
+
+Shader wave_shader;
+Shader mosaic_shader;
+Shader crt_shader;
+Shader edge_fade_shader;
+
+int wave_loc_time;
+int wave_loc_freq_x;
+int wave_loc_freq_y;
+int wave_loc_amp_x;
+int wave_loc_amp_y;
+int wave_loc_speed_x;
+int wave_loc_speed_y;
+int mosaic_loc_size;
+int mosaic_loc_aspect;
+
+struct TextureFile {
+    Texture2D *texture;
+    const char *file;
+};
+
+static const TextureFile texture_files[] = {
+    { &tex_title,         "gfx/tex_title.png"         },
+    { &tex_title_bg,      "gfx/tex_title_bg.png"      },
+    { &tex_summary_bg,    "gfx/tex_summary_bg.png"    },
+    { &tex_8x,            "gfx/tex_8x.png"            },
+    { &tex_32x,           "gfx/tex_32x.png"           },
+    { &tex_64x,           "gfx/tex_64x.png"           },
+    { &box_tex,           "gfx/box_tex.png"           },
+    { &tex_crew,          "gfx/tex_crew.png"          },
+    { &tex_aura,          "gfx/tex_aura.png"          },
+    { &tex_voidstar,      "gfx/tex_voidstar.png"      },
+    { &tex_celestial_r,   "gfx/tex_celestial_r.png"   },
+    { &tex_celestial_b,   "gfx/tex_celestial_b.png"   },
+    { &tex_star,          "gfx/tex_star.png"          },
+    { &tex_stars,         "gfx/tex_stars.png"         },
+    { &tex_l_stripe,      "gfx/tex_l_stripe.png"      },
+    { &tex_stripes,       "gfx/tex_stripes.png"       },
+    { &tex_mouse_pointer, "gfx/tex_mouse_pointer.png" },
+};
+
+const int portrait_numbers[25] = {
+    1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 29, 30, 31, 32, 33, 34, 35,
+};
+
+void load_textures()
+{
+    for (const TextureFile &row : texture_files) *row.texture = LoadTexture(row.file);
+    map_1 = LoadImage("gfx/map_1.png");
+    map_2 = LoadImage("gfx/map_2.png");
+    for (int n : portrait_numbers) tex_port[n] = LoadTexture(TextFormat("gfx/tex_port_%i.png", n));
+}
+
+void load_fonts()
+{
+    menu_font = LoadFont("gfx/noop_01.png");
+    square_font = LoadFont("gfx/5x_square.png");
+}
+
+void load_shaders()
+{
+    wave_shader = LoadShader(nullptr, TextFormat("shaders/wave_%i.fs", 330));
+    wave_loc_time = GetShaderLocation(wave_shader, "secondes");
+    wave_loc_freq_x = GetShaderLocation(wave_shader, "freqX");
+    wave_loc_freq_y = GetShaderLocation(wave_shader, "freqY");
+    wave_loc_amp_x = GetShaderLocation(wave_shader, "ampX");
+    wave_loc_amp_y = GetShaderLocation(wave_shader, "ampY");
+    wave_loc_speed_x = GetShaderLocation(wave_shader, "speedX");
+    wave_loc_speed_y = GetShaderLocation(wave_shader, "speedY");
+    int wave_loc_size = GetShaderLocation(wave_shader, "size");
+    SetShaderValue(wave_shader, wave_loc_size, &screen_size, SHADER_UNIFORM_VEC2);
+
+    mosaic_shader = LoadShader(nullptr, TextFormat("shaders/mosaic_%i.fs", 330));
+    mosaic_loc_size = GetShaderLocation(mosaic_shader, "mosaic_size");
+    mosaic_loc_aspect = GetShaderLocation(mosaic_shader, "aspect");
+    SetShaderValue(mosaic_shader, mosaic_loc_size, &game.mosaic, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(mosaic_shader, mosaic_loc_aspect, &screen_aspect, SHADER_UNIFORM_FLOAT);
+
+    crt_shader = LoadShader(nullptr, TextFormat("shaders/crt_%i.fs", 330));
+    int crt_loc_size = GetShaderLocation(crt_shader, "size");
+    SetShaderValue(crt_shader, crt_loc_size, &screen_size, SHADER_UNIFORM_VEC2);
+
+    edge_fade_shader = LoadShader(nullptr, TextFormat("shaders/edge_fade_%i.fs", 330));
+}
