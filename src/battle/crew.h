@@ -44,5 +44,23 @@ void unload_coffin(int32_t ship);                  // throw the front body out a
 int32_t clone_ship(int32_t ship, int32_t keep);    // fading copy (keep) or wreck; actor slot or -1
 
 // Battle engine.
+void reset_battle_state();                         // battle fields to their new-game values
 void apply_damage(int32_t shot, int32_t target);   // a shot reached its target
 void battle_step();                                // per tick on the play screen
+void battle_tick();                                // one tick of fighting
+int32_t choose_target(int32_t team);               // a random living member of a side; -1 none
+int32_t choose_heal_target(int32_t team);          // the weakest wounded member of a side; -1 none
+void fire_shot(int32_t shooter, int32_t gun, float x, float y, float z, int32_t target,
+               int32_t from_player);               // a shot, its sound and the gun's ability
+void fire_effect(int32_t shooter, int32_t gun);    // debuff, shield or heal of the firing gun
+
+// Battle start, outcome and retreat.
+void build_line_ups(bool player_only);             // line_up from the pool, ordered by type then slot
+void start_battle();                               // fight battle_opponent: line-ups, arms, music
+void battle_outcome();                             // per tick once the result is decided
+void force_retreat(int32_t ship);                  // move a ship one link away, animated
+int32_t clone_celestial_fire(int32_t ship);        // the artifact's lingering fire; actor slot or -1
+
+// Battle screen.
+void draw_battle_screen();                         // the band, header, crew places and result text
+float battle_place_x(int32_t side, int32_t k, float f);  // x of line-up place k at battle_fade f
