@@ -1,0 +1,416 @@
+// art_sheet_test.cpp -- the loaded art: sizes, fonts, shaders, the drawing helpers'
+// pixel rules, and a labelled contact sheet of everything, drawn by the game's own helpers.
+#include "window_fixture.h"
+
+#include <string.h>   // Required for: strlen
+
+#include "menus/draw_helpers.h"
+#include "shell/assets.h"
+#include "rlgl.h"      // Required for: rlGetShaderIdDefault
+
+namespace {
+
+struct SizeRow {
+    const char *name;
+    const Texture2D *texture;
+    int width, height;
+};
+
+// The sizes the drawing code cuts cells from.
+const SizeRow texture_sizes[] = {
+    { "tex_title_bg",      &tex_title_bg,      427, 342 },
+    { "tex_summary_bg",    &tex_summary_bg,    512, 410 },
+    { "tex_8x",            &tex_8x,            128, 8 },
+    { "tex_32x",           &tex_32x,           1024, 32 },
+    { "tex_64x",           &tex_64x,           1024, 64 },
+    { "box_tex",           &box_tex,           256, 64 },
+    { "tex_crew",          &tex_crew,          640, 128 },
+    { "tex_voidstar",      &tex_voidstar,      128, 128 },
+    { "tex_celestial_r",   &tex_celestial_r,   173, 173 },
+    { "tex_celestial_b",   &tex_celestial_b,   173, 173 },
+    { "tex_star",          &tex_star,          64, 64 },
+    { "tex_l_stripe",      &tex_l_stripe,      128, 32 },
+    { "tex_stripes",       &tex_stripes,       64, 64 },
+};
+
+const int portrait_list[25] = { 1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 29, 30, 31, 32, 33, 34, 35 };
+
+// Cells the game draws, as (x, y, w, h) in their sheets, with a label for the sheet.
+struct CellRow {
+    const char *label;
+    int x, y, w, h;
+};
+
+const CellRow cells_32x[] = {
+    { "1 spark", 32, 0, 32, 32 },         { "2 assault shot", 64, 0, 32, 32 },
+    { "3 plain shot", 96, 0, 32, 32 },    { "bar frame", 128, 0, 6, 15 },
+    { "5 player", 160, 0, 32, 32 },       { "7 green stn", 224, 0, 32, 32 },
+    { "8 purple stn", 256, 0, 32, 32 },   { "9 orange stn", 288, 0, 32, 32 },
+    { "12 siren shot", 384, 0, 32, 32 },  { "13 cat shot", 416, 0, 32, 32 },
+    { "14 marker", 448, 0, 32, 32 },      { "15 derelict", 480, 0, 32, 32 },
+    { "16 scout", 512, 0, 32, 32 },       { "17 interceptor", 544, 0, 32, 32 },
+    { "18 sentinel", 576, 0, 32, 32 },    { "19 devastator", 608, 0, 32, 32 },
+    { "20 goon shot", 640, 0, 32, 32 },   { "21 blaster", 672, 0, 32, 32 },
+    { "22 luvbot shot", 704, 0, 32, 32 }, { "25 atk down", 800, 0, 32, 32 },
+    { "26 heal", 832, 0, 32, 32 },        { "28 def down", 896, 0, 32, 32 },
+    { "29 def up", 928, 0, 32, 32 },
+};
+
+const CellRow cells_8x[] = {
+    { "gloamer", 0, 0, 8, 8 },   { "psychocat", 8, 0, 8, 8 }, { "luvbot", 16, 0, 8, 8 },
+    { "siren", 24, 0, 8, 8 },    { "poids", 64, 0, 8, 8 },    { "bipeds", 72, 0, 8, 8 },
+    { "catgirls", 80, 0, 8, 8 }, { "ooze", 88, 0, 8, 8 },     { "wants", 112, 0, 8, 8 },
+    { "offers", 120, 0, 8, 8 },
+};
+
+// Crew cells by type: rest, three firing frames, dead, dance (player types).
+struct CrewRow {
+    const char *name;
+    int rest_col, rest_row, dead_col, dead_row, dance_row;   // dance_row -1: none
+    Color tint;
+};
+
+const CrewRow crew_rows[8] = {
+    { "GLOAMER",     0, 0, 4, 0, 2,  { 255, 140, 1, 255 } },
+    { "PSYCHOCAT",   5, 1, 8, 1, 3,  { 0, 147, 231, 255 } },
+    { "LUVBOT",      0, 1, 4, 1, 3,  { 171, 214, 0, 255 } },
+    { "SIREN",       5, 0, 9, 0, 2,  { 234, 51, 255, 255 } },
+    { "GRUNT",       10, 0, 14, 0, -1, { 246, 101, 125, 255 } },
+    { "ASSAULT BOT", 10, 1, 14, 1, -1, { 255, 208, 39, 255 } },
+    { "INQUISITOR",  15, 0, 19, 0, -1, { 235, 123, 217, 255 } },
+    { "SHIELD GOON", 15, 1, 19, 1, -1, { 192, 192, 192, 255 } },
+};
+
+int opaque_pixels(const Image &img, int x, int y, int w, int h)
+{
+    int n = 0;
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++) n += GetImageColor(img, i, j).a > 0;
+    return n;
+}
+
+// Draws into an off-screen page and returns it as an upright image.
+template <typename F> Image render_page(int w, int h, Color clear, F draw)
+{
+    RenderTexture2D page = LoadRenderTexture(w, h);
+    BeginTextureMode(page);
+    ClearBackground(clear);
+    draw();
+    EndTextureMode();
+    Image img = LoadImageFromTexture(page.texture);
+    ImageFlipVertical(&img);
+    UnloadRenderTexture(page);
+    return img;
+}
+
+// Leftmost and rightmost columns with any lit pixel.
+void lit_span(const Image &img, int &left, int &right)
+{
+    left = -1;
+    right = -1;
+    for (int x = 0; x < img.width; x++)
+        for (int y = 0; y < img.height; y++)
+            if (GetImageColor(img, x, y).r > 128) {
+                if (left < 0) left = x;
+                right = x;
+            }
+}
+
+// A one-glyph font of a chosen width: its measured width is exactly that.
+struct TestFont {
+    Font font;
+    Rectangle rec;
+    GlyphInfo glyph;
+};
+
+void make_test_font(TestFont &t, float width)
+{
+    Image white = GenImageColor(16, 4, WHITE);
+    t.rec = Rectangle{ 0, 0, width, 4 };
+    t.glyph = GlyphInfo{};
+    t.glyph.value = 'A';
+    t.font = Font{};
+    t.font.baseSize = 4;
+    t.font.glyphCount = 1;
+    t.font.texture = LoadTextureFromImage(white);
+    t.font.recs = &t.rec;
+    t.font.glyphs = &t.glyph;
+    UnloadImage(white);
+}
+
+const Color INK = { 255, 255, 255, 255 };
+const Color LABEL = { 22, 230, 255, 255 };
+const Color PAGE = { 11, 9, 24, 255 };
+
+void label(const char *text, int x, int y)
+{
+    draw_text_left(text, (float)x, (float)y, menu_font, LABEL, 2, 2);
+}
+
+}  // namespace
+
+class ArtCatalog : public WindowTest {};
+
+TEST_F(ArtCatalog, EveryPictureIsLoadedAtTheSizeItsCellsAreCutFrom)
+{
+    for (const SizeRow &row : texture_sizes) {
+        EXPECT_NE(row.texture->id, 0u) << row.name;
+        EXPECT_EQ(row.texture->width, row.width) << row.name;
+        EXPECT_EQ(row.texture->height, row.height) << row.name;
+    }
+    // Scaled backgrounds must cover the window.
+    EXPECT_GE(tex_title_bg.width * 3, 1280);
+    EXPECT_GE(tex_title_bg.height * 3, 1024);
+    EXPECT_GE(tex_summary_bg.width * 5 / 2, 1280);
+    EXPECT_GE(tex_summary_bg.height * 5 / 2, 1024);
+    // The logo is drawn at twice its size from x = 640 - width: it must fit.
+    EXPECT_NE(tex_title.id, 0u);
+    EXPECT_LE(tex_title.width, 640);
+    EXPECT_NE(tex_stars.id, 0u);
+    EXPECT_NE(tex_aura.id, 0u);
+    EXPECT_NE(tex_mouse_pointer.id, 0u);
+    EXPECT_EQ(map_1.width, 190);
+    EXPECT_EQ(map_2.height, 190);
+}
+
+TEST_F(ArtCatalog, PortraitsExistExactlyForTheirPictureNumbers)
+{
+    bool listed[PORTRAIT_COUNT] = {};
+    for (int n : portrait_list) listed[n] = true;
+    for (int n = 0; n < PORTRAIT_COUNT; n++) {
+        if (listed[n]) {
+            EXPECT_NE(tex_port[n].id, 0u) << n;
+            EXPECT_EQ(tex_port[n].width, 160) << n;
+            EXPECT_EQ(tex_port[n].height, 160) << n;
+        } else {
+            EXPECT_EQ(tex_port[n].id, 0u) << n;
+        }
+    }
+}
+
+TEST_F(ArtCatalog, FontsHoldEveryPrintableCharacter)
+{
+    struct { const char *name; const Font *font; int base; } fonts[] = {
+        { "menu_font", &menu_font, 9 },
+        { "square_font", &square_font, 5 },
+    };
+    for (auto &f : fonts) {
+        ASSERT_EQ(f.font->glyphCount, 95) << f.name;
+        EXPECT_EQ(f.font->baseSize, f.base) << f.name;
+        for (int i = 0; i < 95; i++) {
+            EXPECT_EQ(f.font->glyphs[i].value, 32 + i) << f.name;
+            EXPECT_GT(f.font->recs[i].width, 0.0f) << f.name << " '" << (char)(32 + i) << "'";
+        }
+        // Not raylib's default font: that one has 224 glyphs and base size 10.
+        EXPECT_NE(f.font->texture.id, GetFontDefault().texture.id) << f.name;
+    }
+    // A capital is five pixels wide in both; the menu font has true lower case.
+    EXPECT_EQ(menu_font.recs['A' - 32].width, 5.0f);
+    EXPECT_EQ(square_font.recs['A' - 32].width, 5.0f);
+    EXPECT_LT(menu_font.recs['i' - 32].width, menu_font.recs['m' - 32].width);
+}
+
+TEST_F(ArtCatalog, ShadersCompiledWithTheirUniforms)
+{
+    for (const Shader *s : { &wave_shader, &mosaic_shader, &crt_shader, &edge_fade_shader })
+        EXPECT_NE(s->id, rlGetShaderIdDefault());
+    for (int loc : { wave_loc_time, wave_loc_freq_x, wave_loc_freq_y, wave_loc_amp_x, wave_loc_amp_y,
+                     wave_loc_speed_x, wave_loc_speed_y, mosaic_loc_size, mosaic_loc_aspect })
+        EXPECT_GE(loc, 0);
+    EXPECT_GE(GetShaderLocation(wave_shader, "size"), 0);
+    EXPECT_GE(GetShaderLocation(crt_shader, "size"), 0);
+}
+
+TEST_F(ArtCatalog, EveryCellTheGameDrawsHoldsAPicture)
+{
+    Image sheet = LoadImage("gfx/tex_32x.png");
+    for (const CellRow &c : cells_32x) EXPECT_GT(opaque_pixels(sheet, c.x, c.y, c.w, c.h), 12) << c.label;
+    UnloadImage(sheet);
+    Image icons = LoadImage("gfx/tex_8x.png");
+    for (const CellRow &c : cells_8x) EXPECT_GT(opaque_pixels(icons, c.x, c.y, c.w, c.h), 8) << c.label;
+    UnloadImage(icons);
+    Image planets = LoadImage("gfx/tex_64x.png");
+    for (int col : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15 }) EXPECT_GT(opaque_pixels(planets, col * 64, 0, 64, 64), 600) << col;
+    UnloadImage(planets);
+    Image crew = LoadImage("gfx/tex_crew.png");
+    for (const CrewRow &r : crew_rows) {
+        for (int k = 0; k < 4; k++) EXPECT_GT(opaque_pixels(crew, (r.rest_col + k) * 32, r.rest_row * 32, 32, 32), 100) << r.name << " frame " << k;
+        EXPECT_GT(opaque_pixels(crew, r.dead_col * 32, r.dead_row * 32, 32, 32), 100) << r.name << " dead";
+        if (r.dance_row >= 0)
+            for (int k = 0; k < 2; k++) EXPECT_GT(opaque_pixels(crew, (r.rest_col + k) * 32, r.dance_row * 32, 32, 32), 100) << r.name << " dance";
+        // The top rows stay clear for the health bar drawn over the head.
+        EXPECT_EQ(opaque_pixels(crew, r.rest_col * 32 + 14, r.rest_row * 32, 6, 8), 0) << r.name;
+    }
+    UnloadImage(crew);
+}
+
+class DrawHelpers : public WindowTest {};
+
+TEST_F(DrawHelpers, CentringTruncatesTheHalfWidthButRightAlignmentDoesNot)
+{
+    struct Case {
+        const char *what;
+        float glyph_width;
+        int kind;           // 0 centred, 1 right, 2 shadowed (shadow black), 3 centred on screen
+        float x;
+        int first_lit;      // first lit column
+    };
+    const Case cases[] = {
+        { "centred 11.0 starts 5 left",      11.0f, 0, 100.0f, 95 },
+        { "centred 11.5 starts 5 left",      11.5f, 0, 100.0f, 95 },
+        { "right 11.5 starts 11.5 left",     11.5f, 1, 100.0f, 88 },
+        { "right 11.0 starts 11 left",       11.0f, 1, 100.0f, 89 },
+        { "shadowed centres like centred",   11.0f, 2, 100.0f, 95 },
+        { "screen centre 640 - 5",           11.0f, 3, 0.0f, 635 },
+    };
+    for (const Case &c : cases) {
+        TestFont t;
+        make_test_font(t, c.glyph_width);
+        Image img = render_page(1280, 16, BLACK, [&]() {
+            if (c.kind == 0) draw_text_centered("A", c.x, 4, t.font, INK, 1, 0);
+            if (c.kind == 1) draw_text_right("A", c.x, 4, t.font, INK, 1, 0);
+            if (c.kind == 2) draw_text_shadowed("A", c.x, 4, t.font, INK, BLACK, 4, 4, 1, 0);
+            if (c.kind == 3) draw_text_centered_screen("A", 4, t.font, INK, 1.0f, 0.0f);
+        });
+        int left, right;
+        lit_span(img, left, right);
+        EXPECT_EQ(left, c.first_lit) << c.what;
+        UnloadImage(img);
+        UnloadTexture(t.font.texture);
+    }
+}
+
+TEST_F(DrawHelpers, SpritesAreCutByPixelsAndTurnAboutTheirIntegerCentre)
+{
+    Image white = GenImageColor(32, 32, WHITE);
+    Texture2D tex = LoadTextureFromImage(white);
+    UnloadImage(white);
+    struct Case { const char *what; bool rotated; int w; float scale; int first, last; };
+    const Case cases[] = {
+        { "top-left at dx",                      false, 15, 3.0f, 100, 144 },
+        { "odd width 15 at scale 3: origin 21",  true,  15, 3.0f, 79, 123 },
+        { "even width 16 at scale 2: origin 16", true,  16, 2.0f, 84, 115 },
+    };
+    for (const Case &c : cases) {
+        Image img = render_page(256, 8, BLACK, [&]() {
+            if (c.rotated) draw_sprite_rotated(tex, 0, 0, 100, 4, c.w, 2, 0.0f, c.scale, INK);
+            else draw_sprite(tex, 0, 0, 100, 0, c.w, 2, c.scale, INK);
+        });
+        int left, right;
+        lit_span(img, left, right);
+        EXPECT_EQ(left, c.first) << c.what;
+        EXPECT_EQ(right, c.last) << c.what;
+        UnloadImage(img);
+    }
+    UnloadTexture(tex);
+}
+
+class ArtContactSheet : public WindowTest {};
+
+// Renders every cell, font size, portrait and map through the game's loaders and
+// helpers into contact_sheet_*.png in the build folder, for a person to look at.
+TEST_F(ArtContactSheet, RendersEveryCellFontPortraitAndMap)
+{
+    Image sheets = render_page(1600, 1200, PAGE, []() {
+        label("tex_32x (scale 2)", 10, 6);
+        for (int i = 0; i < (int)(sizeof cells_32x / sizeof cells_32x[0]); i++) {
+            const CellRow &c = cells_32x[i];
+            int x = 10 + (i % 12) * 130, y = 30 + (i / 12) * 110;
+            draw_sprite(tex_32x, c.x, c.y, x, y, c.w, c.h, c.w < 32 ? 4.0f : 2.0f, WHITE);
+            label(c.label, x, y + 70);
+        }
+        label("tex_crew (scale 2, tinted)", 10, 256);
+        for (int r = 0; r < 8; r++) {
+            const CrewRow &cr = crew_rows[r];
+            int y = 280 + (r % 4) * 80, x0 = r < 4 ? 10 : 810;
+            label(cr.name, x0, y + 66);
+            for (int k = 0; k < 4; k++) draw_sprite(tex_crew, (cr.rest_col + k) * 32, cr.rest_row * 32, x0 + k * 66, y, 32, 32, 2.0f, cr.tint);
+            draw_sprite(tex_crew, cr.dead_col * 32, cr.dead_row * 32, x0 + 4 * 66 + 10, y, 32, 32, 2.0f, cr.tint);
+            if (cr.dance_row >= 0)
+                for (int k = 0; k < 2; k++) draw_sprite(tex_crew, (cr.rest_col + k) * 32, cr.dance_row * 32, x0 + 5 * 66 + 30 + k * 66, y, 32, 32, 2.0f, cr.tint);
+        }
+        label("tex_8x (scale 4)", 10, 612);
+        const Color icon_tints[10] = { { 255, 140, 1, 255 }, { 0, 147, 231, 255 }, { 171, 214, 0, 255 }, { 234, 51, 255, 255 },
+                                       { 246, 101, 125, 255 }, { 255, 208, 39, 255 }, { 95, 238, 216, 255 }, { 116, 92, 237, 255 },
+                                       WHITE, WHITE };
+        for (int i = 0; i < 10; i++) {
+            draw_sprite(tex_8x, cells_8x[i].x, 0, 10 + i * 110, 640, 8, 8, 4.0f, icon_tints[i]);
+            label(cells_8x[i].label, 10 + i * 110, 676);
+        }
+        label("tex_64x (scale 1.5, planets 1-10, warp coil 15)", 10, 712);
+        for (int i = 0; i < 11; i++) {
+            int col = i < 10 ? i + 1 : 15;
+            draw_sprite_rotated(tex_64x, col * 64, 0, 60 + i * 120, 800, 64, 64, 0.0f, 1.5f, WHITE);
+            label(TextFormat("%d", col), 50 + i * 120, 860);
+        }
+        label("tex_mouse_pointer (scale 4)", 10, 900);
+        DrawTextureEx(tex_mouse_pointer, Vector2{ 20, 930 }, 0, 4.0f, WHITE);
+        label("tex_l_stripe (scale 2)", 200, 900);
+        draw_sprite(tex_l_stripe, 0, 0, 200, 930, 128, 32, 2.0f, Color{ 255, 109, 194, 190 });
+        draw_text_centered("WANTED", 328, 942, menu_font, WHITE, 3, 6);
+        label("tex_stripes (tiled, scale 2)", 500, 900);
+        draw_sprite(tex_stripes, 0, 0, 500, 930, 400, 64, 2.0f, Color{ 246, 101, 125, 190 });
+        label("box_tex", 10, 1070);
+        draw_sprite(box_tex, 0, 0, 10, 1094, 256, 64, 1.0f, WHITE);
+        label("tex_star", 300, 1070);
+        draw_sprite(tex_star, 0, 0, 300, 1094, 64, 64, 1.0f, WHITE);
+        label("tex_aura", 400, 1070);
+        draw_sprite(tex_aura, 0, 0, 400, 1094, 128, 32, 2.0f, Color{ 0, 228, 48, 255 });
+    });
+    EXPECT_TRUE(ExportImage(sheets, "../contact_sheet_1.png"));
+    UnloadImage(sheets);
+
+    Image scenes = render_page(1600, 1200, PAGE, []() {
+        label("tex_title_bg (scale 1) + tex_title (scale 1)", 10, 6);
+        DrawTextureEx(tex_title_bg, Vector2{ 10, 30 }, 0, 1.0f, WHITE);
+        DrawTextureEx(tex_title, Vector2{ 60, 60 }, 0, 1.0f, WHITE);
+        label("tex_summary_bg (scale 1)", 460, 6);
+        DrawTextureEx(tex_summary_bg, Vector2{ 460, 30 }, 0, 1.0f, WHITE);
+        label("tex_stars (scale 0.5)", 1000, 6);
+        DrawTextureEx(tex_stars, Vector2{ 1000, 30 }, 0, 0.5f, WHITE);
+        label("voidstar (3 layers, as on the map)", 10, 460);
+        for (int r = 0; r < 3; r++)
+            draw_sprite_rotated(tex_voidstar, 0, 0, 90, 560, 128, 128, r * 120.0f, 1.0f, Fade(Color{ 255, 109, 194, 255 }, 0.35f));
+        label("celestial fire (10 additive layers)", 300, 460);
+        BeginBlendMode(BLEND_ADDITIVE);
+        for (int r = 0; r < 5; r++) {
+            draw_sprite_rotated(tex_celestial_b, 0, 0, 400, 580, 173, 173, r * 60.0f, 1.0f, Fade(WHITE, r < 3 ? 0.3f : 0.2f));
+            draw_sprite_rotated(tex_celestial_r, 0, 0, 400, 580, 173, 173, r * 60.0f + 180, 1.0f, Fade(WHITE, r < 3 ? 0.3f : 0.2f));
+        }
+        EndBlendMode();
+        label("maps (scale 2)", 620, 460);
+        DrawTextureEx(LoadTextureFromImage(map_1), Vector2{ 620, 490 }, 0, 2.0f, WHITE);
+        DrawTextureEx(LoadTextureFromImage(map_2), Vector2{ 1010, 490 }, 0, 2.0f, WHITE);
+    });
+    EXPECT_TRUE(ExportImage(scenes, "../contact_sheet_2.png"));
+    UnloadImage(scenes);
+
+    Image fonts = render_page(1600, 1200, PAGE, []() {
+        const char *lines[3] = { " !\"#$%&'()*+,-./0123456789:;<=>?", "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_",
+                                 "`abcdefghijklmnopqrstuvwxyz{|}~" };
+        int y = 6;
+        for (const Font *f : { &menu_font, &square_font })
+            for (int scale : { 3, 4, 6 }) {
+                label(TextFormat("%s at scale %d", f == &menu_font ? "menu_font" : "square_font", scale), 10, y);
+                y += 22;
+                for (const char *line : lines) {
+                    draw_text_left(line, 10, (float)y, *f, WHITE, scale, scale);
+                    y += f->baseSize * scale + 4;
+                }
+                y += 6;
+            }
+        draw_text_shadowed("SAVED: 01234  ON HAND: 56789", 1200, 1120, square_font, Color{ 253, 249, 0, 255 }, BLACK, 4, 4, 4, 4);
+    });
+    EXPECT_TRUE(ExportImage(fonts, "../contact_sheet_3.png"));
+    UnloadImage(fonts);
+
+    Image portraits = render_page(1600, 1200, PAGE, []() {
+        for (int i = 0; i < 25; i++) {
+            int n = portrait_list[i], x = 10 + (i % 8) * 196, y = 10 + (i / 8) * 200;
+            DrawTextureEx(tex_port[n], Vector2{ (float)x, (float)y + 24 }, 0, 1.0f, WHITE);
+            label(TextFormat("tex_port_%d", n), x, y);
+        }
+    });
+    EXPECT_TRUE(ExportImage(portraits, "../contact_sheet_4.png"));
+    UnloadImage(portraits);
+}
