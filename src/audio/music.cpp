@@ -3,13 +3,15 @@
 // NOTES
 //   Callers only ask for a state; update_music, once per displayed frame, does the fading,
 //   feeds the stream and keeps it running. A fade moves 0.01 per frame, so it lasts 100
-//   frames. A track whose load failed is never updated, so asking it to play is silent.
+//   frames; summed in f32 the hundredth step lands a hair short of 1 (or above 0), so a
+//   fade within half a step of its end counts as finished. A track whose load failed is
+//   never updated, so asking it to play is silent.
 
 #include "audio/audio.h"
 
 #include "shell/log.h"
 
-static const float fade_in_step = 0.01f;       // fade level gained per frame while fading in
+static const double fade_in_step = 0.01;       // fade level gained per frame while fading in (added in double)
 static const float stop_fraction = 0.985f;     // a non-looping track stops once this much has played
 
 MusicTrack music_tracks[MUSIC_TRACK_COUNT];
@@ -107,7 +109,7 @@ static void update_track(MusicTrack &t)
             break;
         case MUSIC_FADING_IN:
             t.fade = (float)((double)t.fade + fade_in_step);
-            if (t.fade >= 1.0f) {
+            if (t.fade >= 1.0 - fade_in_step / 2) {   // f32 rounding would otherwise cost a 101st frame
                 t.fade = 1.0f;
                 t.state = MUSIC_PLAYING;
             }
@@ -129,7 +131,7 @@ static void update_track(MusicTrack &t)
             break;
         case MUSIC_FADING_OUT:
             t.fade -= t.fade_step;
-            if (t.fade <= 0.0f) {
+            if (t.fade <= t.fade_step / 2) {   // within rounding of silence counts as silent
                 t.fade = 0.0f;
                 t.state = MUSIC_PAUSED;
             }

@@ -1,0 +1,187 @@
+// audio_music_test.cpp -- the music player's state machine and the bank's loading, on ALSA's null device.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/audio.h"
+#include "shell/game_state.h"
+#include "shell/log.h"
+
+static std::string read_log()
+{
+    fflush(game.log_file);
+    std::string text;
+    FILE *f = fopen("__LOG.txt", "rb");
+    if (f == nullptr) return text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    fclose(f);
+    return text;
+}
+
+// A short stereo tone as a WAV file: a track small enough to play to its end in a test.
+static void write_tone(const char *path, int frames)
+{
+    std::vector<unsigned char> b;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) b.push_back((unsigned char)(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { b.push_back((unsigned char)v); b.push_back((unsigned char)(v >> 8)); };
+    b.insert(b.end(), { 'R', 'I', 'F', 'F' }); u32(36 + frames * 4);
+    b.insert(b.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' }); u32(16); u16(1); u16(2);
+    u32(44100); u32(44100 * 4); u16(4); u16(16);
+    b.insert(b.end(), { 'd', 'a', 't', 'a' }); u32(frames * 4);
+    for (int i = 0; i < frames; i++) { u16((uint16_t)((i % 100) * 40)); u16((uint16_t)((i % 100) * 40)); }
+    FILE *f = fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(b.data(), 1, b.size(), f);
+    fclose(f);
+}
+
+class MusicTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetTraceLogLevel(LOG_WARNING);
+        game.log_level = 1;
+        open_log();
+        InitAudioDevice();
+        init_music_tracks();
+        write_tone("audio_tone.wav", 44100 / 2);
+    }
+    void TearDown() override
+    {
+        for (MusicTrack &t : music_tracks)
+            if (t.loaded) UnloadMusicStream(t.music);
+        init_music_tracks();
+        CloseAudioDevice();
+        close_log();
+        remove("audio_tone.wav");
+    }
+    void updates(int n)
+    {
+        for (int i = 0; i < n; i++) update_music();
+    }
+};
+
+TEST_F(MusicTest, FadeInAndFadeOutTakeOneHundredUpdates)
+{
+    load_music(2, "audio_tone.wav");
+    ASSERT_EQ(music_tracks[2].loaded, 1);
+    fade_music_in(2);
+    EXPECT_EQ(music_tracks[2].state, MUSIC_FADING_IN);
+    EXPECT_EQ(music_tracks[2].fade, 0.0f);
+    updates(99);
+    EXPECT_EQ(music_tracks[2].state, MUSIC_FADING_IN);
+    updates(1);
+    EXPECT_EQ(music_tracks[2].state, MUSIC_PLAYING);
+    EXPECT_EQ(music_tracks[2].fade, 1.0f);
+
+    fade_music_out(2);
+    updates(99);
+    EXPECT_EQ(music_tracks[2].state, MUSIC_FADING_OUT);
+    updates(1);
+    EXPECT_EQ(music_tracks[2].state, MUSIC_PAUSED);
+    EXPECT_EQ(music_tracks[2].fade, 0.0f);
+}
+
+TEST_F(MusicTest, FadeOutOfAStoppedTrackEndsPausedWithoutPlaying)
+{
+    load_music(1, "audio_tone.wav");
+    fade_music_out(1);
+    EXPECT_EQ(music_tracks[1].state, MUSIC_FADING_OUT);
+    updates(100);
+    EXPECT_EQ(music_tracks[1].state, MUSIC_PAUSED);
+    EXPECT_EQ(music_tracks[1].fade, 0.0f);
+    EXPECT_FALSE(IsMusicStreamPlaying(music_tracks[1].music));
+}
+
+TEST_F(MusicTest, FadeOutAllLeavesAFadingInTrackAlone)
+{
+    load_music(0, "audio_tone.wav");
+    load_music(1, "audio_tone.wav");
+    rewind_music(0);
+    fade_music_in(1);
+    fade_out_all_music();
+    EXPECT_EQ(music_tracks[0].state, MUSIC_FADING_OUT);
+    EXPECT_EQ(music_tracks[1].state, MUSIC_FADING_IN);
+}
+
+TEST_F(MusicTest, FadeInOfAPlayingTrackRestartsFromSilence)
+{
+    load_music(0, "audio_tone.wav");
+    rewind_music(0);
+    updates(3);
+    fade_music_in(0);
+    EXPECT_EQ(music_tracks[0].fade, 0.0f);
+    EXPECT_EQ(music_tracks[0].state, MUSIC_FADING_IN);
+}
+
+TEST_F(MusicTest, NonLoopingTrackStopsNearItsEnd)
+{
+    load_music(3, "audio_tone.wav");
+    music_tracks[3].loop = 0;
+    rewind_music(3);
+    float last_fraction = 0.0f;
+    for (int i = 0; i < 1500 && music_tracks[3].state == MUSIC_PLAYING; i++) {
+        last_fraction = GetMusicTimePlayed(music_tracks[3].music) / GetMusicTimeLength(music_tracks[3].music);
+        update_music();
+        usleep(2000);
+    }
+    EXPECT_EQ(music_tracks[3].state, MUSIC_STOPPED);
+    EXPECT_GT(last_fraction, 0.5f);   // it played through, it did not stop at once
+    EXPECT_FALSE(IsMusicStreamPlaying(music_tracks[3].music));
+}
+
+TEST_F(MusicTest, BadTracksAndFailedLoadsAreLogged)
+{
+    rewind_music(8);
+    fade_music_in(-1);
+    load_music(8, "audio_tone.wav");
+    load_music(4, "no_such_music.mp3");
+    EXPECT_EQ(music_tracks[4].loaded, 0);
+    fade_music_in(4);
+    updates(5);   // never updated: nothing happens
+    EXPECT_EQ(read_log(),
+              "[ ERROR ] : Invalid track provided to rewind_music  track = 8\n"
+              "[ ERROR ] : Invalid track provided to fade_music_in  track = -1\n"
+              "[ ERROR ] : Slot OOB in call to load music. Slot = 8\n"
+              "[ ERROR ] : Audio file was not successfully loaded. Slot = 4\n");
+}
+
+// The whole start-up load against the built sfx/ folder.
+TEST_F(MusicTest, LoadSoundsFillsTheBankAndTheTwoTracks)
+{
+    load_sounds();
+    const int synthesized[] = { 10, 14, 15, 17, 25, 26, 27, 28, 29, 45, 46, 51, 52, 73, 74, 75, 76,
+                                82, 83, 84, 85, 86, 100, 101, 200, 201, 204 };
+    for (int n : synthesized) EXPECT_GT(sound_bank[n].frameCount, 0u) << n;
+    for (int n = 80; n <= 81; n++) EXPECT_GT(sound_bank[n].frameCount, 0u) << n;
+    for (int n = 221; n <= 240; n++) EXPECT_GT(sound_bank[n].frameCount, 0u) << n;
+    EXPECT_EQ(sound_bank[0].frameCount, 0u);
+    EXPECT_EQ(music_tracks[0].loaded, 1);
+    EXPECT_EQ(music_tracks[1].loaded, 1);
+    EXPECT_FLOAT_EQ(music_tracks[0].volume, 0.3f);
+    EXPECT_FLOAT_EQ(music_tracks[1].volume, 0.35f);
+    EXPECT_GT(GetMusicTimeLength(music_tracks[0].music), 100.0f);
+    EXPECT_EQ(read_log(), "");
+}
+
+// No audio device at all: every load returns an empty object and the state machine still runs.
+TEST(MusicWithoutDevice, LoadingAndFadesRunWithoutAnAudioDevice)
+{
+    SetTraceLogLevel(LOG_NONE);
+    init_music_tracks();
+    load_sounds();
+    play_sound(25);
+    fade_music_in(0);
+    fade_music_out(1);
+    for (int i = 0; i < 120; i++) update_music();
+    if (music_tracks[0].loaded) EXPECT_EQ(music_tracks[0].state, MUSIC_PLAYING);
+    if (music_tracks[1].loaded) EXPECT_EQ(music_tracks[1].state, MUSIC_PAUSED);
+    EXPECT_EQ(sound_bank[25].frameCount, 0u);   // nothing to convert to without a device
+}
