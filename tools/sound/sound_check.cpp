@@ -11,6 +11,8 @@
 
 #include <chrono>
 
+#include <sys/stat.h>   // Required for: mkdir()
+
 #include "audio/audio.h"
 #include "galaxy/random.h"
 
@@ -26,6 +28,7 @@ static int listen(const char *folder)
 {
     char in[64], out[1024];
     int written = 0;
+    mkdir(folder, 0755);   // an existing folder is fine
     for (int n = 0; n < SOUND_COUNT; n++) {
         snprintf(in, sizeof in, "sfx/%03d.sfs", n);
         if (!FileExists(in)) continue;
