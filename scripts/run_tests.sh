@@ -15,7 +15,8 @@ if [ -z "${DISPLAY:-}" ]; then
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
-ctest --test-dir "$build" --output-on-failure -j 2 "$@"
+# Serial: tests share the run folder and its __LOG.txt.
+ctest --test-dir "$build" --output-on-failure "$@"
 status=$?
 [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 exit $status
