@@ -345,11 +345,11 @@ TEST_F(ArtContactSheet, RendersEveryCellFontPortraitAndMap)
         }
         label("tex_mouse_pointer (scale 4)", 10, 900);
         DrawTextureEx(tex_mouse_pointer, Vector2{ 20, 930 }, 0, 4.0f, WHITE);
-        label("tex_l_stripe (scale 2)", 200, 900);
-        draw_sprite(tex_l_stripe, 0, 0, 200, 930, 128, 32, 2.0f, Color{ 255, 109, 194, 190 });
-        draw_text_centered("WANTED", 328, 942, menu_font, WHITE, 3, 6);
-        label("tex_stripes (tiled, scale 2)", 500, 900);
-        draw_sprite(tex_stripes, 0, 0, 500, 930, 400, 64, 2.0f, Color{ 246, 101, 125, 190 });
+        label("tex_l_stripe (scale 2)", 350, 900);
+        draw_sprite(tex_l_stripe, 0, 0, 350, 930, 128, 32, 2.0f, Color{ 255, 109, 194, 190 });
+        draw_text_centered("WANTED", 478, 942, menu_font, WHITE, 3, 6);
+        label("tex_stripes (tiled, scale 2)", 650, 900);
+        draw_sprite(tex_stripes, 0, 0, 650, 930, 400, 64, 2.0f, Color{ 246, 101, 125, 190 });
         label("box_tex", 10, 1070);
         draw_sprite(box_tex, 0, 0, 10, 1094, 256, 64, 1.0f, WHITE);
         label("tex_star", 300, 1070);
@@ -379,8 +379,12 @@ TEST_F(ArtContactSheet, RendersEveryCellFontPortraitAndMap)
         }
         EndBlendMode();
         label("maps (scale 2)", 620, 460);
-        DrawTextureEx(LoadTextureFromImage(map_1), Vector2{ 620, 490 }, 0, 2.0f, WHITE);
-        DrawTextureEx(LoadTextureFromImage(map_2), Vector2{ 1010, 490 }, 0, 2.0f, WHITE);
+        Texture2D maps[2] = { LoadTextureFromImage(map_1), LoadTextureFromImage(map_2) };
+        DrawTextureEx(maps[0], Vector2{ 620, 490 }, 0, 2.0f, WHITE);
+        DrawTextureEx(maps[1], Vector2{ 1010, 490 }, 0, 2.0f, WHITE);
+        rlDrawRenderBatchActive();   // draw before the textures go
+        UnloadTexture(maps[0]);
+        UnloadTexture(maps[1]);
     });
     EXPECT_TRUE(ExportImage(scenes, "../contact_sheet_2.png"));
     UnloadImage(scenes);

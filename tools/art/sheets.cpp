@@ -116,26 +116,45 @@ Image make_tex_64x()
 // Crew frames. Cells: column and row of tex_crew for each crew type.
 struct CrewCells {
     const char *sprite;
-    int rest_col, rest_row;   // resting cell; firing frames are the next three columns
+    int rest_col, rest_row;   // resting cell
+    int fire_cols[3];         // firing frames in the order shown: flash, recoil, settle (-1 none)
     int dead_col, dead_row;
     int dance_col, dance_row; // -1: no victory dance
 };
 
 static const CrewCells crew_cells[8] = {
-    { "gloamer",      0, 0,  4, 0,  0, 2 },
-    { "psychocat",    5, 1,  8, 1,  5, 3 },
-    { "luvbot",       0, 1,  4, 1,  0, 3 },
-    { "siren",        5, 0,  9, 0,  5, 2 },
-    { "grunt",       10, 0, 14, 0, -1, 0 },
-    { "assault_bot", 10, 1, 14, 1, -1, 0 },
-    { "inquisitor",  15, 0, 19, 0, -1, 0 },
-    { "shield_goon", 15, 1, 19, 1, -1, 0 },
+    { "gloamer",      0, 0, { 3, 2, 1 },    4, 0,  0, 2 },
+    { "psychocat",    5, 1, { 6, 7, -1 },   8, 1,  5, 3 },
+    { "luvbot",       0, 1, { 3, 2, 1 },    4, 1,  0, 3 },
+    { "siren",        5, 0, { 8, 7, 6 },    9, 0,  5, 2 },
+    { "grunt",       10, 0, { 13, 12, 11 }, 14, 0, -1, 0 },
+    { "assault_bot", 10, 1, { 13, 12, 11 }, 14, 1, -1, 0 },
+    { "inquisitor",  15, 0, { 18, 17, 16 }, 19, 0, -1, 0 },
+    { "shield_goon", 15, 1, { 18, 17, 16 }, 19, 1, -1, 0 },
 };
 
-// The figure stands on the cell's floor, leaving the top rows to the health bar.
+// A pose pushed below the floor is cut at the cell's edge, never spilt into the next row.
 static void crew_pose(Image &img, const Sprite &sp, int col, int row, int dx, int dy, bool flip = false)
 {
-    stamp(img, sp, col * 32 + (32 - sp.w) / 2 + dx, row * 32 + 32 - sp.h + dy, flip);
+    int x0 = col * 32 + (32 - sp.w) / 2 + dx, y0 = row * 32 + 32 - sp.h + dy;
+    for (int y = 0; y < sp.h; y++)
+        for (int x = 0; x < sp.w; x++) {
+            Color c = sp.px[(size_t)y * sp.w + (flip ? sp.w - 1 - x : x)];
+            if (c.a && y0 + y < row * 32 + 32) blend(img, x0 + x, y0 + y, c);
+        }
+}
+
+// Knees bent: one row of the middle dropped, feet still on the floor.
+static void crew_crouch(Image &img, const Sprite &sp, int col, int row)
+{
+    int x0 = col * 32 + (32 - sp.w) / 2, y0 = row * 32 + 32 - sp.h, mid = sp.h * 2 / 3;
+    for (int y = 0; y < sp.h; y++) {
+        if (y == mid) continue;
+        for (int x = 0; x < sp.w; x++) {
+            Color c = sp.px[(size_t)y * sp.w + x];
+            if (c.a) blend(img, x0 + x, y0 + y + (y < mid ? 1 : 0), c);
+        }
+    }
 }
 
 static void muzzle_of(const Sprite &sp, int &mx, int &my)
@@ -182,16 +201,20 @@ Image make_tex_crew(const std::vector<Sprite> &s)
         int bx = (32 - sp.w) / 2, by = 32 - sp.h;
         crew_pose(img, sp, cc.rest_col, cc.rest_row, 0, 0);
         // Firing: the first frame shown is the flash, then recoil, then settling.
-        crew_pose(img, sp, cc.rest_col + 3, cc.rest_row, -1, 0);
-        flash(img, (cc.rest_col + 3) * 32 + bx + mx + 2, cc.rest_row * 32 + by + my, 3);
-        crew_pose(img, sp, cc.rest_col + 2, cc.rest_row, -1, 0);
-        flash(img, (cc.rest_col + 2) * 32 + bx + mx + 1, cc.rest_row * 32 + by + my, 1);
-        crew_pose(img, sp, cc.rest_col + 1, cc.rest_row, 0, 0);
-        blend(img, (cc.rest_col + 1) * 32 + bx + mx + 2, cc.rest_row * 32 + by + my - 1, with_alpha(WHITE, 0.5f));
+        const int *f = cc.fire_cols;
+        crew_pose(img, sp, f[0], cc.rest_row, -1, 0);
+        flash(img, f[0] * 32 + bx + mx + 3, cc.rest_row * 32 + by + my, 3);
+        flash(img, f[0] * 32 + bx + mx + 3, cc.rest_row * 32 + by + my, 2);
+        crew_pose(img, sp, f[1], cc.rest_row, -1, 0);
+        flash(img, f[1] * 32 + bx + mx + 1, cc.rest_row * 32 + by + my, 1);
+        if (f[2] >= 0) {
+            crew_pose(img, sp, f[2], cc.rest_row, 0, 0);
+            blend(img, f[2] * 32 + bx + mx + 2, cc.rest_row * 32 + by + my - 1, with_alpha(WHITE, 0.5f));
+        }
         crew_dead(img, sp, cc.dead_col, cc.dead_row);
         if (cc.dance_col < 0) continue;
         // Victory dance: a crouch, then a turn in the air.
-        crew_pose(img, sp, cc.dance_col, cc.dance_row, 0, 1);
+        crew_crouch(img, sp, cc.dance_col, cc.dance_row);
         crew_pose(img, sp, cc.dance_col + 1, cc.dance_row, 0, -5, true);
         int sx = (cc.dance_col + 1) * 32;
         flash(img, sx + 4, cc.dance_row * 32 + 10, 1);

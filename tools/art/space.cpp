@@ -59,8 +59,9 @@ void draw_planet(Image &img, int cx, int cy, float r, int look, uint32_t seed)
     int span = (int)(r * 1.8f) + 2;
     for (int y = cy - span; y <= cy + span; y++)
         for (int x = cx - span; x <= cx + span; x++) ring_at(x, y, false);
-    for (int y = cy - (int)r - 2; y <= cy + (int)r + 2; y++)
-        for (int x = cx - (int)r - 2; x <= cx + (int)r + 2; x++) {
+    int reach = (int)(r * 1.15f) + 2;
+    for (int y = cy - reach; y <= cy + reach; y++)
+        for (int x = cx - reach; x <= cx + reach; x++) {
             float dx = (x + 0.5f - cx) / r, dy = (y + 0.5f - cy) / r;
             float d2 = dx * dx + dy * dy;
             if (d2 > 1.0f) {
@@ -182,20 +183,21 @@ Image make_celestial(bool red)
     return img;
 }
 
-// The nebula behind the galaxy: dithered violet clouds with cyan and pink wisps.
+// The nebula behind the galaxy: calm, mostly dark violet clouds with a few
+// cyan and pink wisps, so stars and links stay the brightest things on the map.
 Image make_nebula(int w, int h)
 {
     Image img = new_canvas(w, h, BLANK);
-    std::vector<Color> cloud = { pal('0'), pal('1'), pal('2'), pal('V'), pal('v'), pal('P') };
+    std::vector<Color> cloud = { pal('0'), pal('1'), pal('2'), pal('V'), pal('v') };
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
-            float n = fbm(x * 0.012f, y * 0.012f, 11, 5);
-            float warp = fbm(x * 0.02f + n * 2.0f, y * 0.02f, 12, 4);
-            float level = powf(warp, 1.6f) * 1.9f - 0.35f;
-            Color c = ramp(cloud, level, x, y);
-            float wisp = fbm(x * 0.03f, y * 0.03f + n, 13, 4);
-            if (wisp > 0.68f && level > 0.2f) c = bayer(x, y, (wisp - 0.68f) * 8.0f) ? pal('C') : c;
-            if (hash01((uint32_t)x, (uint32_t)y, 14) > 0.9975f) c = pal(hash01((uint32_t)x, (uint32_t)y, 15) > 0.5f ? '6' : 'c');
+            float n = fbm(x * 0.006f, y * 0.006f, 11, 5);
+            float warp = fbm(x * 0.009f + n * 1.5f, y * 0.009f - n, 12, 5);
+            float level = (warp - 0.3f) * 1.7f;
+            Color c = ramp(cloud, level * 0.85f, x, y);
+            float wisp = fbm(x * 0.014f + n * 3.0f, y * 0.014f, 13, 4);
+            if (level > 0.35f && wisp > 0.62f) c = bayer(x, y, (wisp - 0.62f) * 6.0f) ? pal(n > 0.5f ? 'C' : 'P') : c;
+            if (hash01((uint32_t)x, (uint32_t)y, 14) > 0.998f) c = pal(hash01((uint32_t)x, (uint32_t)y, 15) > 0.5f ? '6' : '4');
             put(img, x, y, c);
         }
     return img;
