@@ -22,7 +22,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   googletest libgtest-dev
   sox lame espeak-ng
-  clang ccache
+  clang libclang-rt-14-dev ccache
 )
 
 as_root() {

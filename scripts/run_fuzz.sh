@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# run_fuzz.sh -- build the libFuzzer targets with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer on) and run each for a bounded time.
+# Usage: scripts/run_fuzz.sh [seconds-per-target]   (default 60)
+# Prints one line per target and exits non-zero when a target finds a crash.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build=$root/build-fuzz
+jobs=$(nproc 2>/dev/null || echo 2)
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_PREFIX_PATH="$root/.deps/raylib-install" -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_DATA=OFF >/dev/null || exit 1
+cmake --build "$build" -j "$jobs" --target read_params_fuzz scan_map_fuzz >/dev/null || exit 1
+
+# Seeds: the game's own parameter files, when a normal build made them.
+corpus=$build/corpus
+mkdir -p "$corpus/read_params" "$corpus/scan_map"
+cp "$root"/build/run/sfx/*.sfs "$corpus/read_params/" 2>/dev/null || true
+printf '\x03\x03\xff\x48\x00\xff\x48\x00\xff\x48\x00\xff\x48\x00\xff\xff\xff\xff\x48\x00\xff\x48\x00\xff\x48\x00\xff\x48\x00' \
+  > "$corpus/scan_map/one_node"
+
+export ASAN_OPTIONS=detect_leaks=0
+failed=0
+for target in read_params_fuzz scan_map_fuzz; do
+  dir=$corpus/${target%_fuzz}
+  if (cd "$build" && "./fuzz/$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$dir" \
+        >"$build/$target.log" 2>&1); then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$')
+    echo "fuzz: $target ran ${runs:-?} inputs in ${seconds}s, no crash"
+  else
+    echo "fuzz: $target FAILED (see $build/$target.log)"; tail -30 "$build/$target.log"; failed=1
+  fi
+done
+exit $failed
