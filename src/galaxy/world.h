@@ -81,6 +81,19 @@ void clear_ship(unsigned slot);     // reset one slot and kill its actors
 void reset_nodes();                 // every node back to the empty, unlinked state
 int32_t node_event(int32_t n);      // the arrival event of node n (no bounds check)
 
+// Generation (generation.cpp). A node argument of -1 asks for a random free node.
+void scan_map(Image image);                                  // nodes, links and 18 planets from a picture
+int32_t find_free_node(bool avoid_ships);                    // random free node; -1 after 501 tries
+void create_player_ship(int32_t slot, int32_t node);         // the player's ship and its first crew
+void create_pimp_stations(int32_t count, int32_t node);      // "PIMPSTATION"
+void create_advanced_stations(int32_t count, int32_t node);  // "ADVANCED PIMPING"
+void create_starship_station(int32_t node);                  // "PIMP MY STARSHIP"
+void create_voidstars();                                     // two, on random nodes
+void create_warp_coil();                                     // one, on a random node
+void create_misc_event(int32_t type, int32_t node);          // 0 derelict, 1 rescue, 2 celestial fire
+int32_t create_patrol(int32_t patrol_class, int32_t node);   // ship slot, or -1
+int32_t assign_crew(int32_t ship, int32_t type);             // a new crew actor's slot, or -1
+
 void new_game();           // world reset and a new galaxy from map_1
 void setup_tutorial();     // replace the galaxy with the tutorial's
 void map_input();          // once per frame of the play loop
