@@ -1,0 +1,139 @@
+// battle_screen_test.cpp -- crew places on the band, the result text and the voice, in the real window.
+#include <gtest/gtest.h>
+
+#include "actors/actor.h"
+#include "audio/audio.h"
+#include "battle/crew.h"
+#include "galaxy/random.h"
+#include "galaxy/world.h"
+#include "shell/assets.h"
+#include "shell/game_state.h"
+#include "shell/platform.h"
+#include "window_fixture.h"
+
+namespace {
+
+void sixty_hertz(int, InputFrame *out, void *) { out->frame_time = 1.0f / 60.0f; }
+
+// The composed scene (before the CRT pass) saved under the build folder.
+void save_scene(const char *name)
+{
+    Image shot = LoadImageFromTexture(scene_target.texture);
+    ImageFlipVertical(&shot);
+    ExportImage(shot, TextFormat("../battle_%s.png", name));
+    UnloadImage(shot);
+}
+
+bool any_voice_playing()
+{
+    for (int32_t n = 221; n <= 240; n++)
+        if (IsSoundPlaying(sound_bank[n])) return true;
+    return false;
+}
+
+} // namespace
+
+// A fresh galaxy with the player's crew against a scout of grunts at the player's node.
+class BattleScreenTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        seed_random(4242);
+        new_game();
+        game.screen = SCREEN_PLAY;
+        enemy = create_patrol(0, ships[0].node);
+        ASSERT_NE(enemy, -1);
+        ships[0].cargo[0] = 3;
+        set_input_script(sixty_hertz, nullptr);
+    }
+
+    int32_t enemy = -1;
+};
+
+TEST_F(BattleScreenTest, CrewPlacesSlideWithTheFadeAndStayOnceItIsFull)
+{
+    for (int32_t type : { PSYCHOCAT, LUVBOT, SIREN }) assign_crew(0, type);
+    game.battle_opponent = enemy;
+    start_battle();
+
+    struct Case { float f; float player0, player1, patrol0, patrol1; };
+    const Case cases[] = {
+        { 0.5f,   1030.0f, 1217.5f, 250.0f, 62.5f },
+        { 0.985f, 787.5f,  865.875f, 492.5f, 414.125f },
+        { 0.0f,   1280.0f, 1580.0f, 0.0f,   -300.0f },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.f);
+        EXPECT_NEAR(battle_place_x(0, 0, c.f), c.player0, 1e-3);
+        EXPECT_NEAR(battle_place_x(0, 1, c.f), c.player1, 1e-3);
+        EXPECT_NEAR(battle_place_x(1, 0, c.f), c.patrol0, 1e-3);
+        EXPECT_NEAR(battle_place_x(1, 1, c.f), c.patrol1, 1e-3);
+    }
+
+    // Drawn at f = 0.5 the first members stand at 1030 and 250 on the band.
+    int32_t first_player = game.line_up[0][0];
+    int32_t first_patrol = game.line_up[1][0];
+    game.battle_fade = 0.5f;
+    BeginTextureMode(scene_target);
+    draw_battle_screen();
+    EndTextureMode();
+    EXPECT_EQ(actors[first_player].x, 1030.0f);
+    EXPECT_EQ(actors[first_patrol].x, 250.0f);
+    EXPECT_EQ(actors[first_player].y, 824.0f);
+    EXPECT_EQ(actors[first_player].shown, 1);
+    EXPECT_EQ(actors[first_player].texture.id, tex_crew.id);
+
+    // At exactly 1.0 the places are left as they were.
+    actors[first_player].x = 1.0f;
+    game.battle_fade = 1.0f;
+    BeginTextureMode(scene_target);
+    draw_battle_screen();
+    EndTextureMode();
+    EXPECT_EQ(actors[first_player].x, 1.0f);
+}
+
+// Drawn frames are slow on a software renderer: only the fade-in and the two
+// pictures are drawn, the rest of the fight runs as bare world ticks.
+TEST_F(BattleScreenTest, FightAtSixtyFramesEndsInAWinWithOneVoice)
+{
+    for (int32_t type : { PSYCHOCAT, PSYCHOCAT, GLOAMER, SIREN }) assign_crew(0, type);
+    game.battle_opponent = enemy;
+    start_battle();
+
+    // The fade-in at one tick per frame: the last frame below 1.0 draws 0.985.
+    for (int32_t i = 0; i < 41; i++) frame_step();
+    EXPECT_EQ(game.battle_fade, 1.0f);
+    EXPECT_NEAR(actors[game.line_up[0][0]].x, 787.5f, 1e-3);
+    EXPECT_NEAR(actors[game.line_up[1][0]].x, 492.5f, 1e-3);
+
+    // Mid-fight: a few shots in the air.
+    int32_t ticks = 0;
+    for (;;) {
+        world_tick();
+        ticks++;
+        int32_t shots = 0;
+        for (const Actor &a : actors) shots += a.in_use && a.behaviour == BEHAVIOUR_SHOT;
+        if ((shots >= 3 && ticks > 60) || ticks > 600) break;
+    }
+    frame_step();
+    save_scene("mid_fight");
+    ASSERT_EQ(game.battle_result, -1);
+
+    while (game.battle_result == -1 && ticks < 5000) { world_tick(); ticks++; }
+    ASSERT_EQ(game.battle_result, 0);
+
+    // The voice starts when the timer reaches 40, and only then.
+    bool early = false;
+    while (game.battle_timer < 39) { world_tick(); early = early || any_voice_playing(); }
+    EXPECT_FALSE(early);
+    world_tick();
+    EXPECT_EQ(game.battle_timer, 40);
+    EXPECT_TRUE(any_voice_playing());
+    for (int32_t n = 221; n <= 240; n++) StopSound(sound_bank[n]);
+    for (int32_t i = 0; i < 20; i++) world_tick();
+    frame_step();
+    save_scene("you_win");
+    bool again = false;
+    while (game.battle_timer != 0) { world_tick(); again = again || any_voice_playing(); }
+    EXPECT_FALSE(again);
+}
