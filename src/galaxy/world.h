@@ -98,3 +98,36 @@ void new_game();           // world reset and a new galaxy from map_1
 void setup_tutorial();     // replace the galaxy with the tutorial's
 void map_input();          // once per frame of the play loop
 void animate_galaxy();     // per tick on the play screen
+
+// --- routes and movement (path.cpp) ---
+// A route lists node numbers start first, then one per link, -1 after the last.
+extern int32_t path_stack[MAX_NODES];   // route of the search in progress
+extern int32_t found_path[MAX_NODES];   // best route of the last search
+extern int32_t shown_path[MAX_NODES];   // the player's route, kept for the map
+extern int32_t visited[MAX_NODES];      // 1 for nodes on the route in progress
+extern int32_t path_depth;              // nodes on the route in progress
+extern int32_t best_depth;              // nodes of the best route so far; 999 none
+
+int32_t find_path(int32_t ship, int32_t start, int32_t dest);  // 1 when a route was found
+void reset_paths();                             // found_path and shown_path all -1
+float ease_move(float t, float a, float b);     // tanh easing of one coordinate
+void advance_a_ship(int32_t ship);              // place a ship at the current move_progress
+void advance_ships();                           // every player or patrol ship moving this turn
+void run_movement_phase(bool show_banner);      // animate the turn's moves, then arrive
+void warp_ship(int32_t ship);                   // slow trail to a random free node
+
+// --- turns and patrols (turns.cpp) ---
+int32_t fuzz_level_for(int32_t turns);          // fuzz level after that many turns
+int32_t most_patrols_for(int32_t turns);        // patrols allowed after that many turns
+void run_turn(bool passing_time);               // one full turn; the banner when passing time
+void travel_to_selected();                      // turns until the ship reaches selected_node
+void ship_wander(int32_t ship, bool forced);    // choose the ship's next_node for this turn
+void heal_ship(int32_t ship, int32_t amount);   // living crew gain health, at most 100
+void warp_ship_type_event(int32_t kind, int32_t banner);  // a hazard jumps to a free node
+void remove_ship_event(int32_t ship, int32_t banner);     // a ship flies off and its slot clears
+
+// --- map interaction and arrivals (map_input.cpp) ---
+int32_t node_at_point(Vector2 p);               // node within 40 units of a world point; -1
+void clear_travel();                            // no destination, no route shown
+int32_t check_arrival();                        // arrival check of a journey turn; 0 nothing
+int32_t handle_arrival();                       // coffins, attacks, the pending event; its code
