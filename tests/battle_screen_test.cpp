@@ -137,3 +137,21 @@ TEST_F(BattleScreenTest, FightAtSixtyFramesEndsInAWinWithOneVoice)
     while (game.battle_timer != 0) { world_tick(); again = again || any_voice_playing(); }
     EXPECT_FALSE(again);
 }
+
+TEST_F(BattleScreenTest, ForcedRetreatMovesAShipOneLinkAway)
+{
+    int32_t from = ships[0].node;
+    ASSERT_GE(from, 0);
+    for (int32_t ship : { 0, enemy }) {
+        SCOPED_TRACE(ship);
+        ships[ship].holding = 1;
+        force_retreat(ship);
+        const Ship &s = ships[ship];
+        bool linked = false;
+        for (int32_t link : nodes[from].links) linked = linked || (link != -1 && link == s.node);
+        EXPECT_TRUE(linked) << "ended at node " << s.node;
+        EXPECT_EQ(s.next_node, -1);
+        EXPECT_EQ(s.holding, 0);
+        EXPECT_GE(game.move_progress, 1.0f);
+    }
+}
