@@ -134,6 +134,9 @@ TEST_F(BattleScreenTest, FightAtSixtyFramesEndsInAWinWithOneVoice)
     frame_step();
     save_scene("you_win");
     bool again = false;
+    while (game.battle_timer < 209) { world_tick(); again = again || any_voice_playing(); }
+    frame_step();   // halfway through the fade-out: the letters spread apart
+    save_scene("fading_out");
     while (game.battle_timer != 0) { world_tick(); again = again || any_voice_playing(); }
     EXPECT_FALSE(again);
 }
