@@ -83,3 +83,8 @@ int32_t spawn_radiance(float x, float y, float z, int32_t target, bool rightward
 int32_t spawn_aura(int32_t target, int32_t cell_x, float scale, Color tint);          // from the top
 
 void update_actors();                           // per tick: every actor's behaviour
+
+// Drawing (actor_draw.cpp), once per frame inside the world pass.
+void fill_draw_order();                         // draw_order keys: each live actor's ground y
+void draw_actors();                             // the shown actors in sorted order
+void draw_actor(int32_t slot);                  // one actor by its draw_type

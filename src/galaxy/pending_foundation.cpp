@@ -1,5 +1,4 @@
-// Temporary definitions until map interaction and map drawing land.
+// Temporary definitions until map interaction lands.
 #include "galaxy/world.h"
 
 void map_input() {}
-void animate_galaxy() {}

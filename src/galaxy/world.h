@@ -94,6 +94,34 @@ void create_misc_event(int32_t type, int32_t node);          // 0 derelict, 1 re
 int32_t create_patrol(int32_t patrol_class, int32_t node);   // ship slot, or -1
 int32_t assign_crew(int32_t ship, int32_t type);             // a new crew actor's slot, or -1
 
+// The star field behind the map: four parallax layers of 1280 stars, rolled by
+// new_game and drawn by the map drawing.
+enum { STAR_LAYERS = 4, STARS_PER_LAYER = 1280 };
+
+struct Star {
+    float x, y;                // world position, 0..5119 by 0..4095
+    float scale;               // drawing scale before the layer's size factor
+    int32_t tint;              // 0..3, index into the star tints
+    float twist;               // base rotation, degrees
+    float glow;                // 0..1 flare left by an artifact's pulse ring
+};
+
+extern Star stars[STAR_LAYERS][STARS_PER_LAYER];
+
+// The player's last route, start first, -1 after the last node; highlighted on the map.
+extern int32_t shown_path[MAX_NODES];
+
+// Map and HUD drawing (map_draw.cpp).
+void draw_galaxy_background();                      // nebula, galaxy rectangle, star layers
+void draw_links();                                  // every link, the shown path lit
+void draw_nodes_and_ships();                        // markers, planets, orbiting ships, names
+void draw_ship(int32_t node, int32_t ship, float x, float y);   // node -1: in transit at (x, y)
+void draw_node_name(int32_t node);                  // name and the planet's cargo icons
+void draw_hud();                                    // screen space: stripes, figures, icons
+void draw_status_banner();                          // screen space: the turn's banner
+bool cargo_icons_visible(int32_t node);             // the scanner and intel rules for a planet's icons
+float banner_fade();                                // the banner's opacity for banner_progress
+
 void new_game();           // world reset and a new galaxy from map_1
 void setup_tutorial();     // replace the galaxy with the tutorial's
 void map_input();          // once per frame of the play loop

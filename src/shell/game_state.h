@@ -89,6 +89,10 @@ struct GameState {
     float battle_fade;         // 0..1 opacity of the battle screen
 
     // --- title, summary and tutorial ---
+
+    // --- presentation ---
+    int32_t savings_roll;      // part of savings - shown_savings still to roll in
+    int32_t money_roll;        // part of money - shown_money still to roll in
 };
 
 extern GameState game;
