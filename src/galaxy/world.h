@@ -108,9 +108,6 @@ struct Star {
 
 extern Star stars[STAR_LAYERS][STARS_PER_LAYER];
 
-// The player's last route, start first, -1 after the last node; highlighted on the map.
-extern int32_t shown_path[MAX_NODES];
-
 // Map and HUD drawing (map_draw.cpp).
 void draw_galaxy_background();                      // nebula, galaxy rectangle, star layers
 void draw_links();                                  // every link, the shown path lit
