@@ -350,11 +350,12 @@ protected:
         return game.hovered_item;
     }
 
-    // Runs the modal wait over a pointer plan; -99 when the plan ran out first.
+    // Runs the modal wait over a pointer plan, the hover coming from the frame
+    // renderer's own menu pass; -99 when the plan ran out first.
     // Primed: the plan's first frame is already read when the wait begins.
     static int32_t wait_over(const PointerStep *steps, int count, int *frames, bool primed = false)
     {
-        PointerPlan plan = { steps, count, 0, true };
+        PointerPlan plan = { steps, count, 0 };
         set_input_script(play_pointer_plan, &plan);
         set_quit_handler(throw_on_quit);
         if (primed) input_begin_frame();

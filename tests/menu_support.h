@@ -65,10 +65,9 @@ struct PointerPlan {
     const PointerStep *steps;
     int count;
     int frames_seen;
-    bool hover_here;   // work out the hover here, as the renderer's menu pass does
 };
 
-// The renderer's menu pass without the drawing: what a modal wait needs to see.
+// The renderer's menu pass on its own, with the mouse at a given spot.
 inline void hover_visible_menus(Vector2 mouse)
 {
     game.mouse = mouse;
@@ -87,7 +86,6 @@ inline void play_pointer_plan(int frame, InputFrame *out, void *user)
         if (frame < start + step.frames) {
             out->mouse = Vector2{ step.x, step.y };
             out->buttons = step.left ? 1 : 0;
-            if (plan->hover_here) hover_visible_menus(out->mouse);
             return;
         }
         start += step.frames;
