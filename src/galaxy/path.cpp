@@ -180,7 +180,8 @@ void run_movement_phase(bool show_banner)
         if (!moves_in_turns(*s)) continue;
         if (s->holding) {
             s->holding = 0;
-        } else {
+        } else if (s->next_node >= 0) {
+            // A ship that was given nowhere to go keeps its node.
             s->node = s->next_node;
             s->next_node = -1;
         }
