@@ -268,7 +268,9 @@ TEST_F(RenderScreensTest, MosaicPassRunsOnlyForAPositiveAmount)
     update_shader_uniforms();
     draw_frame();
     Image mosaic = grab_scene();
-    save(mosaic, "mosaic");
+    Image seen = grab_window();                  // opaque, as the player sees it
+    save(seen, "mosaic");
+    UnloadImage(seen);
     int32_t plain_changes = row_changes(plain), mosaic_changes = row_changes(mosaic);
     EXPECT_GT(plain_changes, 200);
     EXPECT_LT(mosaic_changes * 5, plain_changes) << plain_changes << " vs " << mosaic_changes;
@@ -276,4 +278,38 @@ TEST_F(RenderScreensTest, MosaicPassRunsOnlyForAPositiveAmount)
     UnloadImage(plain);
     UnloadImage(negative);
     UnloadImage(mosaic);
+}
+
+// The HUD hands the camera back when it is done; the buttons and the pointer
+// after it must still land in window pixels wherever the camera looks.
+TEST_F(RenderScreensTest, PointerStaysInWindowPlaceWhateverTheCamera)
+{
+    game.crt_enabled = 0;
+    camera.target = Vector2{ 3500.0f, 3000.0f };
+    camera.zoom = 0.75f;
+    const Vector2 spots[2] = { { 300.0f, 300.0f }, { 900.0f, 700.0f } };
+    Image frames[2];
+    for (int k = 0; k < 2; k++) {
+        game.mouse = spots[k];
+        draw_frame();
+        frames[k] = grab_scene();
+    }
+    Color *a = LoadImageColors(frames[0]), *b = LoadImageColors(frames[1]);
+    int32_t changed = 0, stray = 0;
+    for (int32_t y = 0; y < frames[0].height; y++)
+        for (int32_t x = 0; x < frames[0].width; x++) {
+            Color p = a[y * frames[0].width + x], q = b[y * frames[0].width + x];
+            if (p.r == q.r && p.g == q.g && p.b == q.b) continue;
+            changed++;
+            bool near = false;
+            for (const Vector2 &s : spots)
+                near = near || (x >= s.x - 4 && x < s.x + 60 && y >= s.y - 4 && y < s.y + 60);
+            if (!near) stray++;
+        }
+    UnloadImageColors(a);
+    UnloadImageColors(b);
+    UnloadImage(frames[0]);
+    UnloadImage(frames[1]);
+    EXPECT_GT(changed, 50);
+    EXPECT_EQ(stray, 0);
 }

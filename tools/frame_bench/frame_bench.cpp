@@ -9,7 +9,10 @@
 // work plus the driver's per-call work (the rasterizer runs on other threads).
 // Allocations by the game's and raylib's code are counted while timing.
 //
-// Usage, from the run folder: zv_frame_bench [frames per round] [rounds] [actor load in percent]
+// Usage, from the run folder (DISPLAY set, e.g. to an Xvfb server):
+//   zv_frame_bench [frames per round = 60] [rounds = 5] [actor load in percent = 100]
+// ZV_BENCH_NO_PULSE=1 leaves out the pulsing artifact whose ring makes stars flare;
+// ZV_BENCH_BREAKDOWN=1 then times the reference plus each map layer on its own.
 #include <stdio.h>
 #include <stdlib.h>   // Required for: atoi()
 #include <time.h>     // Required for: clock_gettime()
