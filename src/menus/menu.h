@@ -109,6 +109,21 @@ void lay_menu_chains(int32_t slot);       // two burst outlines around the slot'
 // Drawn beside a menu whose panel is not 0 (menu panels).
 void draw_menu_extras(int32_t slot);
 
+// --- station, encounter and event menus, opened by the arrival handling ---
+
+void upgrade_menu();                      // one visit to the upgrade station
+void recruit_menu_basic();                // GLOAMER and PSYCHOCAT
+void recruit_menu_expert();               // LUVBOT and SIREN
+void trade_menu();                        // pickup and drop-off at the player's planet
+int32_t bacon_menu(int32_t ship);         // a patrol caught the player: 0 fight, 1 bribe, 2 flee
+void ship_summary_menu();                 // closed only by the ship-info button
+void voidstar_menu();
+void warp_coil_menu();
+void salvage_menu(int32_t node);
+void rescue_menu(int32_t node);
+void celestial_fire_menu(int32_t node);
+void win_menu();                          // only the message; the caller ends the game
+
 // --- spark chains (spark_chains.cpp) ---
 
 enum { CHAIN_SLOTS = 32, CHAIN_POINTS = 33, CHAIN_CORNERS = 6 };
