@@ -109,19 +109,35 @@ void lay_menu_chains(int32_t slot);       // two burst outlines around the slot'
 // Drawn beside a menu whose panel is not 0 (menu panels).
 void draw_menu_extras(int32_t slot);
 
-// --- station, encounter and event menus, opened by the arrival handling ---
+// --- station and trade menus (station_menus.cpp) ---
+
+extern const int32_t commission_per_unit[4];   // by cargo kind; three times that where wanted
+extern const int32_t upgrade_price[4];         // crew, cargo, scanner, engine
 
 void upgrade_menu();                      // one visit to the upgrade station
 void recruit_menu_basic();                // GLOAMER and PSYCHOCAT
 void recruit_menu_expert();               // LUVBOT and SIREN
 void trade_menu();                        // pickup and drop-off at the player's planet
-int32_t bacon_menu(int32_t ship);         // a patrol caught the player: 0 fight, 1 bribe, 2 flee
+
+// --- encounter menu (encounter_menu.cpp) ---
+
+// bacon_menu answers 0 fight, 1 bribe paid, 2 escaped; a refused ship index gets
+// ENCOUNTER_NONE, which neither fights nor pays.
+enum { ENCOUNTER_NONE = -1 };
+
+int32_t bribe_price();                    // 2000 per fuzz level above -1
+int32_t escape_chance(int32_t patrol_class);  // percent, from the engine level and the class
+int32_t bacon_menu(int32_t ship);         // a patrol caught the player: fight, bribe or flee
+
+// --- event and ending menus (event_menus.cpp) ---
+
 void ship_summary_menu();                 // closed only by the ship-info button
-void voidstar_menu();
-void warp_coil_menu();
-void salvage_menu(int32_t node);
-void rescue_menu(int32_t node);
-void celestial_fire_menu(int32_t node);
+void voidstar_menu();                     // the message, then voidstar_strike
+void voidstar_strike();                   // each of the player's line-up dies on an odd roll
+void warp_coil_menu();                    // then the player's ship warps to a random node
+void salvage_menu(int32_t node);          // a derelict's find, drawn before the menu opens
+void rescue_menu(int32_t node);           // credits, and the hold filled with one kind
+void celestial_fire_menu(int32_t node);   // the artifact pulses: patrol scanners go offline
 void win_menu();                          // only the message; the caller ends the game
 
 // --- spark chains (spark_chains.cpp) ---
