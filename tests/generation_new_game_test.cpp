@@ -191,6 +191,26 @@ TEST_F(NewGame, MapOneLinksAreSymmetric)
     EXPECT_GT(existing, 30);
 }
 
+TEST_F(NewGame, StarFieldIsRolledInRange)
+{
+    seed_random(8);
+    stars[2][100].glow = 0.7f;
+    new_game();
+    std::set<int32_t> tints;
+    for (const auto &layer : stars)
+        for (const Star &s : layer) {
+            EXPECT_GE(s.x, 0.0f);
+            EXPECT_LT(s.x, 5120.0f);
+            EXPECT_GE(s.y, 0.0f);
+            EXPECT_LT(s.y, 4096.0f);
+            EXPECT_GE(s.scale, 0.15f);
+            EXPECT_LT(s.scale, 0.9f);
+            EXPECT_EQ(s.glow, 0.0f);
+            tints.insert(s.tint);
+        }
+    EXPECT_EQ(tints, (std::set<int32_t>{ 0, 1, 2, 3 }));
+}
+
 TEST_F(NewGame, TutorialPlacesEverythingOnItsFixedNodes)
 {
     seed_random(4);

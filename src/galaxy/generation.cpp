@@ -323,6 +323,7 @@ void create_player_ship(int32_t slot, int32_t node)
     if (node < 0) node = fallback_node();
     s->pos = nodes[node].pos;
     s->node = node;
+    camera.target = nodes[node].pos;
 }
 
 static void crew_patrol(int32_t slot, int32_t patrol_class)
@@ -448,6 +449,19 @@ static void reset_galaxy_state()
     game.shown_money = 0;
 }
 
+static void roll_star_field()
+{
+    for (auto &layer : stars)
+        for (Star &star : layer) {
+            star.x = (float)random_int(5120);
+            star.y = (float)random_int(4096);
+            star.scale = (float)random_int(75) / 100.0f + 0.15f;
+            star.tint = random_int(4);
+            star.twist = (float)random_int(360);
+            star.glow = 0.0f;
+        }
+}
+
 static void clear_all_ships()
 {
     for (unsigned slot = 0; slot < MAX_SHIPS; slot++) clear_ship(slot);
@@ -466,13 +480,16 @@ void new_game()
     clear_chains();
     for (int32_t slot = 0; slot < MENU_SLOTS; slot++) init_menu(slot);
     for (int32_t slot = 0; slot < BUTTON_SLOTS; slot++) init_button(slot);
+    reset_camera();
     reset_actors();
     reset_battle_state();
 
     reset_galaxy_state();
+    roll_star_field();
 
     clear_all_ships();
     reset_nodes();
+    reset_paths();
     scan_map(map_1);
 
     setup_menus();
