@@ -10,6 +10,26 @@ std::vector<econ::Step> hover_then_click(int hover, const char *file, int click_
     return { econ::Step{ hover, file }, econ::Step{ click_item, nullptr } };
 }
 
+// Waits for the summary to open, saves it, then clicks SHIP INFO.
+struct SummaryShot {
+    const char *file;
+    int open_frames = 0;
+    int press_frames = 0;
+    int frames = 0;
+};
+
+void drive_summary_shot(int, InputFrame *out, void *user)
+{
+    SummaryShot &s = *static_cast<SummaryShot *>(user);
+    out->frame_time = econ::SCRIPT_FRAME_TIME;
+    if (++s.frames > econ::SCRIPT_FRAME_LIMIT) out->close = true;
+    out->mouse = Vector2{ 1200, 976 };
+    out->buttons = 0;
+    if (menus[MENU_SHIP_SUMMARY].progress < 1.0f && s.open_frames == 0) return;
+    if (++s.open_frames == 4) econ::saves_screenshot(s.file);
+    if (s.open_frames > 4 && s.press_frames++ < 3) out->buttons = 1;
+}
+
 bool saved(const char *file)
 {
     return FileExists(file) && GetFileLength(file) > 0;
@@ -60,5 +80,20 @@ TEST_F(MenuScreensTest, StationTradeEncounterAndEventMenusAreSaved)
     shoot(hover_then_click(0, event, 0));
     salvage_menu(econ::HOME);
 
-    for (const char *file : { station, trade, encounter, event }) EXPECT_TRUE(saved(file)) << file;
+    // Crew of every type at several healths shows the icons and the bar bands.
+    game.crew_capacity = 6;
+    give_crew(LUVBOT, 1);
+    give_crew(SIREN, 1);
+    const int healths[6] = { 100, 90, 45, 20, 5, 70 };
+    int k = 0;
+    for (Actor &a : actors)
+        if (a.in_use && a.ship == 0 && a.crew_type >= 0 && k < 6) a.health = healths[k++];
+    game.scanner_level = 2;
+    game.engine_level = 1;
+    SummaryShot shot = { "../econ_ship_summary.png" };
+    set_input_script(drive_summary_shot, &shot);
+    ship_summary_menu();
+
+    for (const char *file : { station, trade, encounter, event, shot.file })
+        EXPECT_TRUE(saved(file)) << file;
 }

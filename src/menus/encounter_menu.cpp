@@ -22,12 +22,12 @@ static const int32_t escape_threshold[2][2] = {
     { 75, 35 },
 };
 
-int32_t bribe_price()
+static int32_t bribe_price()
 {
     return BRIBE_STEP * (game.fuzz_level + 1);
 }
 
-int32_t escape_chance(int32_t patrol_class)
+static int32_t escape_chance(int32_t patrol_class)
 {
     return escape_threshold[game.engine_level >= 1 ? 1 : 0][patrol_class >= 2 ? 1 : 0];
 }

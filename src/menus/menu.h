@@ -125,8 +125,6 @@ void trade_menu();                        // pickup and drop-off at the player's
 // ENCOUNTER_NONE, which neither fights nor pays.
 enum { ENCOUNTER_NONE = -1 };
 
-int32_t bribe_price();                    // 2000 per fuzz level above -1
-int32_t escape_chance(int32_t patrol_class);  // percent, from the engine level and the class
 int32_t bacon_menu(int32_t ship);         // a patrol caught the player: fight, bribe or flee
 
 // --- event and ending menus (event_menus.cpp) ---
