@@ -1,0 +1,228 @@
+// eye.cpp -- what an end-to-end test sees on the screen: reads a screenshot
+// (binary PPM) and answers one question about it, the way a player's eye would.
+//
+// NOTES: the game is seeded from the clock, so nothing can be clicked at a
+// fixed place except menus and buttons. The map picture beside the game tells
+// where every node lies in the world; the node markers found in the screenshot
+// tell where the camera looks, so every node's place on the screen follows,
+// even a node whose marker is hidden under a planet or a ship.
+//
+// Usage:
+//   eye view  <shot.ppm> <map.ppm>      camera registration: prints "nodes N matched M",
+//                                       then one line per node on screen:
+//                                       "node I X Y PLANET_SCORE", the one nearest the centre first
+//   eye hover <shot.ppm> X Y            exit 0 when a menu item or button under (X, Y) glows
+//                                       in its hover colour (the game is waiting for a click there)
+//   eye cargo <shot.ppm>                exit 0 when the HUD shows cargo icons
+//   eye lum   <shot.ppm> X Y W H        prints the mean brightness of a rectangle
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <vector>
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char *at(int x, int y) const { return &rgb[3 * ((size_t)y * w + x)]; }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+};
+
+static bool read_ppm(const char *path, Picture &p)
+{
+    FILE *f = fopen(path, "rb");
+    if (!f) { fprintf(stderr, "eye: cannot open %s\n", path); return false; }
+    char magic[3] = {};
+    int maxval = 0;
+    bool ok = fscanf(f, "%2s %d %d %d", magic, &p.w, &p.h, &maxval) == 4 && strcmp(magic, "P6") == 0 &&
+              maxval == 255 && p.w > 0 && p.h > 0 && p.w < 20000 && p.h < 20000;
+    if (ok) {
+        fgetc(f);
+        p.rgb.resize((size_t)p.w * p.h * 3);
+        ok = fread(p.rgb.data(), 1, p.rgb.size(), f) == p.rgb.size();
+    }
+    fclose(f);
+    if (!ok) fprintf(stderr, "eye: %s is not an 8-bit binary PPM\n", path);
+    return ok;
+}
+
+static float lum(const Picture &p, int x, int y)
+{
+    if (!p.inside(x, y)) return 0.0f;
+    const unsigned char *c = p.at(x, y);
+    return (c[0] + c[1] + c[2]) / 3.0f;
+}
+
+// Brightness at radius r in direction k of eight.
+static float probe(const Picture &p, int cx, int cy, int k, float r)
+{
+    float a = (float)k * 0.785398f + 0.3927f;
+    return lum(p, cx + (int)lroundf(r * cosf(a)), cy + (int)lroundf(r * sinf(a)));
+}
+
+// A node marker is a pale disc of radius 10 inside a pale ring from 13 to 16,
+// with a dark gap between them: in every direction but one the disc and the
+// ring must outshine the gap and the ring the space outside it.
+static float marker_score(const Picture &p, int x, int y)
+{
+    float centre = lum(p, x, y);
+    int good = 0;
+    float worst = 255.0f;
+    for (int k = 0; k < 8; k++) {
+        float disc = fminf(centre, probe(p, x, y, k, 5.0f));
+        float gap = probe(p, x, y, k, 11.5f);
+        float ring = probe(p, x, y, k, 14.5f);
+        float outside = probe(p, x, y, k, 19.0f);
+        float contrast = fminf(fminf(disc - gap, ring - gap), ring - outside);
+        if (contrast > 12.0f) good++;
+        worst = fminf(worst, contrast);
+    }
+    return good >= 7 ? 20.0f + good + worst / 100.0f : 0.0f;
+}
+
+struct Spot { int x, y; float score; };
+
+static std::vector<Spot> find_markers(const Picture &p)
+{
+    std::vector<Spot> found;
+    for (int y = 40; y < p.h - 40; y++)
+        for (int x = 20; x < p.w - 20; x++) {
+            if (lum(p, x, y) < 120.0f) continue;
+            float s = marker_score(p, x, y);
+            if (s <= 0.0f) continue;
+            bool merged = false;
+            for (Spot &f : found)
+                if (abs(f.x - x) < 12 && abs(f.y - y) < 12) {
+                    if (s > f.score) f = Spot{ x, y, s };
+                    merged = true;
+                }
+            if (!merged) found.push_back(Spot{ x, y, s });
+        }
+    return found;
+}
+
+// Nodes of the map picture, in the game's scan order, in world units.
+struct World { float x, y; };
+
+static std::vector<World> map_nodes(const Picture &map)
+{
+    std::vector<World> nodes;
+    for (int y = 0; y < map.h; y++)
+        for (int x = 0; x < map.w; x++) {
+            const unsigned char *c = map.at(x, y);
+            if (c[0] == 255 && c[1] == 72 && c[2] == 0) nodes.push_back(World{ x * 27.0f, y * 21.5f });
+        }
+    return nodes;
+}
+
+// Share of the pixels around a node that are not dark space: a planet's
+// picture fills them, a plain node leaves them to the nebula and the stars.
+static float planet_score(const Picture &p, int cx, int cy)
+{
+    int lit = 0, all = 0;
+    for (int dy = -48; dy <= 16; dy++)
+        for (int dx = -48; dx <= 48; dx++) {
+            int d2 = dx * dx + dy * dy;
+            if (d2 < 22 * 22 || d2 > 46 * 46 || !p.inside(cx + dx, cy + dy)) continue;
+            const unsigned char *c = p.at(cx + dx, cy + dy);
+            all++;
+            if (lum(p, cx + dx, cy + dy) > 110.0f || c[0] > c[2] + 20) lit++;
+        }
+    return all ? (float)lit / all : 0.0f;
+}
+
+static int cmd_view(const Picture &shot, const Picture &map)
+{
+    std::vector<World> nodes = map_nodes(map);
+    std::vector<Spot> spots = find_markers(shot);
+    // Every pairing of a marker with a node proposes a camera; the camera that
+    // puts the most markers on nodes wins.
+    int best_votes = 0;
+    float best_tx = 0.0f, best_ty = 0.0f;
+    for (const Spot &s : spots)
+        for (const World &n : nodes) {
+            float tx = n.x - s.x, ty = n.y - s.y;   // world = screen + t
+            int votes = 0;
+            for (const Spot &o : spots)
+                for (const World &m : nodes)
+                    if (fabsf(m.x - tx - o.x) <= 3.0f && fabsf(m.y - ty - o.y) <= 3.0f) { votes++; break; }
+            if (votes > best_votes) { best_votes = votes; best_tx = tx; best_ty = ty; }
+        }
+    printf("nodes %zu markers %zu matched %d\n", nodes.size(), spots.size(), best_votes);
+    if (best_votes < 2) return 1;
+
+    struct Seen { int index, x, y; float planet, centre; };
+    std::vector<Seen> seen;
+    for (size_t i = 0; i < nodes.size(); i++) {
+        int x = (int)lroundf(nodes[i].x - best_tx), y = (int)lroundf(nodes[i].y - best_ty);
+        if (x < 0 || y < 0 || x >= shot.w || y >= shot.h) continue;
+        float dx = x - shot.w / 2.0f, dy = y - shot.h / 2.0f;
+        seen.push_back(Seen{ (int)i, x, y, planet_score(shot, x, y), sqrtf(dx * dx + dy * dy) });
+    }
+    for (size_t i = 0; i < seen.size(); i++)
+        for (size_t j = i + 1; j < seen.size(); j++)
+            if (seen[j].centre < seen[i].centre) { Seen t = seen[i]; seen[i] = seen[j]; seen[j] = t; }
+    for (const Seen &s : seen) printf("node %d %d %d %.2f\n", s.index, s.x, s.y, s.planet);
+    return 0;
+}
+
+// Hover colours are full-saturation oranges and yellows; the pointer is drawn
+// below and right of the hot spot, so the patch left of it is looked at.
+static int cmd_hover(const Picture &p, int x, int y)
+{
+    int hits = 0, all = 0;
+    for (int dy = -6; dy <= 6; dy++)
+        for (int dx = -34; dx <= -8; dx++) {
+            if (!p.inside(x + dx, y + dy)) continue;
+            const unsigned char *c = p.at(x + dx, y + dy);
+            all++;
+            if (c[0] > 150 && c[1] > 60 && c[2] < 90 && c[0] > c[2] + 100) hits++;
+        }
+    printf("hover %d of %d\n", hits, all);
+    return all > 0 && hits * 4 > all ? 0 : 1;   // the CRT mask blacks out many pixels
+}
+
+// Cargo icons sit on the bottom row in the four cargo colours.
+static int cmd_cargo(const Picture &p)
+{
+    static const int colours[4][3] = { { 246, 101, 125 }, { 255, 208, 39 }, { 95, 238, 216 }, { 116, 92, 237 } };
+    int hits = 0;
+    for (int y = 970; y < 1020 && y < p.h; y++)
+        for (int x = 300; x < 980 && x < p.w; x++) {
+            const unsigned char *c = p.at(x, y);
+            for (const auto &k : colours)
+                if (abs(c[0] - k[0]) < 24 && abs(c[1] - k[1]) < 24 && abs(c[2] - k[2]) < 24) hits++;
+        }
+    printf("cargo pixels %d\n", hits);
+    return hits > 40 ? 0 : 1;
+}
+
+static int cmd_lum(const Picture &p, int x, int y, int w, int h)
+{
+    double sum = 0.0;
+    int all = 0;
+    for (int yy = y; yy < y + h; yy++)
+        for (int xx = x; xx < x + w; xx++)
+            if (p.inside(xx, yy)) { sum += lum(p, xx, yy); all++; }
+    printf("%.1f\n", all ? sum / all : 0.0);
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) { fprintf(stderr, "usage: eye view|hover|cargo|lum SHOT.ppm ...\n"); return 2; }
+    Picture shot;
+    if (!read_ppm(argv[2], shot)) return 2;
+    if (strcmp(argv[1], "view") == 0 && argc == 4) {
+        Picture map;
+        if (!read_ppm(argv[3], map)) return 2;
+        return cmd_view(shot, map);
+    }
+    if (strcmp(argv[1], "hover") == 0 && argc == 5) return cmd_hover(shot, atoi(argv[3]), atoi(argv[4]));
+    if (strcmp(argv[1], "cargo") == 0) return cmd_cargo(shot);
+    if (strcmp(argv[1], "lum") == 0 && argc == 7)
+        return cmd_lum(shot, atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
+    fprintf(stderr, "eye: unknown question\n");
+    return 2;
+}

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# play_through.sh -- a short game of the real executable, played from outside
+# like a player: START GAME, travel to a planet (a node clicked twice), trade
+# there (the own node clicked, cargo picked up), PASS TIME, Escape to the
+# summary, CONTINUE, EXIT. The game must exit with status 0 and leave the log a
+# clean run leaves: the two gamepad lines and nothing else.
+# Usage: play_through.sh <run-dir> <eye-binary>
+set -u
+run_dir=$1; eye=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$run_dir"/. "$work"/
+. "$(dirname "$0")/player.sh"
+convert "$work/gfx/map_1.png" -depth 8 "$work/map.ppm" || fail "cannot read the map picture"
+
+view() {   # where the nodes are on screen now; the first line is the node nearest the centre
+  shot
+  "$eye" view "$work/shot.ppm" "$work/map.ppm" >"$work/view.txt" || return 1
+  grep '^node ' "$work/view.txt" >"$work/nodes.txt"
+}
+
+answer_events() {   # answer whatever the galaxy opened by itself: an event's OK, or a patrol's attack
+  local round
+  for round in 1 2 3 4 5 6; do
+    if hovered $EVENT_OK; then echo "event answered"; click $EVENT_OK; sleep 1; continue; fi
+    if hovered $ITEM_0; then
+      echo "attacked: fighting it out"
+      click $ITEM_0
+      local start=$SECONDS
+      until hovered $PASS_TIME || hovered $CONTINUE; do
+        [ $((SECONDS - start)) -lt 240 ] || fail "the battle did not end"
+        sleep 2
+      done
+      continue
+    fi
+    return 0
+  done
+}
+
+# Waits until the camera has come to rest with the player's ship; prints the node it orbits.
+settle() {
+  local before="" now start=$SECONDS
+  while [ $((SECONDS - start)) -lt 120 ]; do
+    answer_events
+    if view; then
+      now=$(head -n 1 "$work/nodes.txt")
+      [ -n "$now" ] && [ "$now" = "$before" ] && { awk '{print $2}' <<<"$now"; return 0; }
+      before=$now
+    fi
+    sleep 1.5
+  done
+  return 1
+}
+
+# A destination on screen and clear of the HUD and buttons: the likeliest
+# planet, else the farthest node, so the next view shows new ground.
+pick_destination() {   # $1: nodes already tried
+  awk -v tried=" $1 " '
+    $3 > 60 && $3 < 1220 && $4 > 70 && $4 < 900 && index(tried, " " $2 " ") == 0 && NR > 1 {
+      d = ($3 - 640) ^ 2 + ($4 - 512) ^ 2
+      if ($5 >= 0.3 && (best == "" || $5 > bestp)) { best = $2 " " $3 " " $4; bestp = $5 }
+      if (far == "" || d > fard) { far = $2 " " $3 " " $4; fard = d }
+    }
+    END { if (best != "") print best; else print far }' "$work/nodes.txt"
+}
+
+node_place() { awk -v n="$1" '$2 == n { print $3, $4; exit }' "$work/nodes.txt"; }
+
+leave_menu() {   # LEAVE: third item, or fifth in the upgrade menu
+  click $ITEM_2; sleep 1
+  if hovered $ITEM_0; then click $UPGRADE_LEAVE; sleep 1; fi
+  hovered $ITEM_0 && fail "a menu would not close"
+  return 0
+}
+
+start_game
+title_to_play
+echo "playing"
+
+tried=""; traded=0
+for journey in 1 2 3 4 5 6 7 8; do
+  here=$(settle) || fail "the camera never came to rest"
+  tried="$tried $here"
+  read -r hx hy <<<"$(node_place "$here")"
+  planet=$(awk -v n="$here" '$2 == n { print ($5 >= 0.3) }' "$work/nodes.txt")
+  if [ "$planet" = 1 ] || [ "$journey" -gt 1 ]; then
+    # Orbiting: a click on the own node opens whatever is here.
+    click "$hx" "$hy"
+    if wait_hover $ITEM_0 6; then
+      click $ITEM_0; sleep 1.5; shot
+      if "$eye" cargo "$work/shot.ppm" >/dev/null; then
+        echo "traded at node $here: cargo picked up"; traded=1
+        keep_shot traded
+      fi
+      leave_menu
+      [ $traded = 1 ] && break
+    fi
+  fi
+  read -r dest dx dy <<<"$(pick_destination "$tried")"
+  [ -n "$dest" ] || fail "no node to travel to"
+  echo "journey $journey: node $here to node $dest"
+  click "$dx" "$dy"; sleep 1
+  click "$dx" "$dy"
+  sleep 2
+done
+[ $traded = 1 ] || fail "found no planet to trade with in 8 journeys"
+
+click $PASS_TIME
+sleep 3
+answer_events
+settle >/dev/null || fail "the turn did not end"
+
+press Escape 0.6
+wait_hover $CONTINUE 90 || fail "no summary after Escape"
+keep_shot summary
+click $CONTINUE
+wait_hover $TITLE_EXIT 90 || fail "no title screen after the summary"
+click $TITLE_EXIT
+wait_exit 60 || fail "the game did not exit after EXIT"
+[ "$status" = 0 ] || fail "exit status $status"
+
+# A clean run logs the two gamepad lines (the name is whatever the system
+# reports), each followed by an empty line, and at error level nothing else
+# but the hunting patrols' trace.
+awk 'NR == 1 && /^Gamepad name = / { next }
+     NR == 3 && /^Axis count   = 0$/ { next }
+     (NR == 2 || NR == 4) && /^$/ { next }
+     NR > 4 && /^Hunting\. Ship [0-9]+ going to node -?[0-9]+$/ { next }
+     { bad = 1; print "unexpected log line " NR ": " $0 }
+     END { exit bad || NR < 4 }' "$work/__LOG.txt" || fail "the log holds more than a clean run logs"
+echo "PASS: played, traded, passed time, summary, EXIT with status 0, clean log"
