@@ -59,9 +59,12 @@ void rewind_music(int track)
 {
     if (!track_ok(track, "rewind_music")) return;
     MusicTrack &t = music_tracks[track];
-    SeekMusicStream(t.music, 0.0f);
-    SetMusicVolume(t.music, t.fade * t.volume);
-    PlayMusicStream(t.music);
+    // raylib seeks an empty stream through a null buffer: a missing file must stay silent.
+    if (t.loaded) {
+        SeekMusicStream(t.music, 0.0f);
+        SetMusicVolume(t.music, t.fade * t.volume);
+        PlayMusicStream(t.music);
+    }
     t.state = MUSIC_PLAYING;
 }
 
