@@ -362,6 +362,7 @@ int node_a_few_links_away()
 
 TEST_F(PlayFlow, MapPictureShowsTheChosenRoute)
 {
+    seed_random(1);   // a galaxy known to have such a node near the start
     new_game();
     game.screen = SCREEN_PLAY;
     Hand settle = click_at(Vector2{ 640.0f, 512.0f });
