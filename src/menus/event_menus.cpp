@@ -111,9 +111,9 @@ void warp_coil_menu()
 static int32_t salvage_find(int32_t roll)
 {
     switch (roll) {
-    case 1:  return game.cargo_capacity != 20 ? FIND_HOLD : FIND_CREDITS;
+    case 1:  return game.cargo_capacity < MAX_CARGO_CAPACITY ? FIND_HOLD : FIND_CREDITS;
     case 2:  return game.scanner_level == 0 ? FIND_SCANNER : FIND_CREDITS;
-    case 3:  return game.crew_capacity != 6 ? FIND_CABIN : FIND_CREDITS;
+    case 3:  return game.crew_capacity < MAX_CREW_CAPACITY ? FIND_CABIN : FIND_CREDITS;
     case 4:  return FIND_MEDICAL;
     default: return FIND_CREDITS;
     }

@@ -111,7 +111,10 @@ void draw_menu_extras(int32_t slot);
 
 // --- station and trade menus (station_menus.cpp) ---
 
-extern const int32_t commission_per_unit[4];   // by cargo kind; three times that where wanted
+// The ship's limits, and the commission factor of a planet's wanted kind.
+enum { MAX_CREW_CAPACITY = 6, MAX_CARGO_CAPACITY = 20, WANTED_FACTOR = 3 };
+
+extern const int32_t commission_per_unit[4];   // by cargo kind; WANTED_FACTOR times that where wanted
 extern const int32_t upgrade_price[4];         // crew, cargo, scanner, engine
 
 void upgrade_menu();                      // one visit to the upgrade station

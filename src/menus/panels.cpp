@@ -124,7 +124,7 @@ static void trade_rows(const Menu &m, int32_t item)
         info_at(m, dy, TextFormat("%02d %s", count, cargo_names[k]), orange);
         dy += 32;
         int32_t value = count * commission_per_unit[k];
-        commission += k == n.wanted_kind ? value * 3 : value;
+        commission += k == n.wanted_kind ? value * WANTED_FACTOR : value;
     }
     info_at(m, 696, TextFormat("COMMISSION: %d", commission), yellow);
 }
@@ -201,9 +201,9 @@ static void ship_summary_panel(const Menu &m)
     draw_text_centered("SHIP SUMMARY", cx, m.y + 20, menu_font, Fade(yellow, p), 3, 3);
 
     summary_row(lx, m.y + 90, "CREW CAPACITY:     OF",
-                TextFormat("                %02d    %02d", game.crew_capacity, 6), light_blue, p);
+                TextFormat("                %02d    %02d", game.crew_capacity, MAX_CREW_CAPACITY), light_blue, p);
     summary_row(lx, m.y + 122, "CARGO CAPACITY:    OF",
-                TextFormat("                %02d    %02d", game.cargo_capacity, 20), light_blue, p);
+                TextFormat("                %02d    %02d", game.cargo_capacity, MAX_CARGO_CAPACITY), light_blue, p);
     if (game.engine_level == 0)
         summary_row(lx, m.y + 186, "ENGINE:", "                BASELINE", light_blue, p);
     else
