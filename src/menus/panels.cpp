@@ -155,28 +155,12 @@ static void event_panel(const Menu &m)
         draw_text_shadowed("ENJOY YOUR RETIREMENT", cx, m.y + 280, menu_font, yellow, black, 4, 4, 3, 3);
 }
 
-// Draws text one character per column of a full glyph's width. The summary's
-// value strings are laid over their labels by column (leading spaces leave the
-// label showing), which only lines up when every column has the same width.
-static void draw_on_grid(const char *text, float x, float y, Color color)
-{
-    float size = 4.0f * (float)square_font.baseSize;
-    float full = MeasureTextEx(square_font, "W", size, 4.0f).x;
-    char glyph[2] = { 0, 0 };
-    for (int32_t col = 0; text[col] != '\0'; col++) {
-        if (text[col] == ' ') continue;
-        glyph[0] = text[col];
-        // A narrow glyph sits in the middle of its column, on whole pixels.
-        float inset = (float)(int32_t)((full - MeasureTextEx(square_font, glyph, size, 4.0f).x) / 2.0f);
-        draw_text_left(glyph, x + (full + 4.0f) * (float)col + inset, y, square_font, color, 4, 4);
-    }
-}
-
-// One summary row: the white label with its value string laid over it.
+// One summary row: the white label with its value string laid over it; the
+// square font is monospaced, so leading spaces leave the label showing.
 static void summary_row(float x, float y, const char *label, const char *value, Color color, float p)
 {
-    draw_on_grid(label, x, y, Fade(white, p));
-    draw_on_grid(value, x, y, Fade(color, p));
+    draw_text_left(label, x, y, square_font, Fade(white, p), 4, 4);
+    draw_text_left(value, x, y, square_font, Fade(color, p), 4, 4);
 }
 
 // A crew member's icon and its health bar in ten steps of three pixels.

@@ -31,7 +31,7 @@ Image make_title(const std::vector<Sprite> &glyphs);
 Image make_portrait(int number, const std::vector<Sprite> &s);
 
 // fonts.cpp: a glyph sheet in the key-colour layout raylib's LoadFont reads.
-Image make_font(const std::vector<Sprite> &glyphs, bool caps_only);
+Image make_font(const std::vector<Sprite> &glyphs, bool caps_only, int mono_width);   // 0: proportional
 
 // maps.cpp: node and link pictures.
 Image make_galaxy_map();

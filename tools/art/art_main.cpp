@@ -47,8 +47,8 @@ int main(int argc, char **argv)
         { "tex_mouse_pointer.png", make_pointer(sprites) },
         { "map_1.png",             make_galaxy_map() },
         { "map_2.png",             make_tutorial_map() },
-        { "noop_01.png",           make_font(menu_glyphs, false) },
-        { "5x_square.png",         make_font(square_glyphs, true) },
+        { "noop_01.png",           make_font(menu_glyphs, false, 0) },
+        { "5x_square.png",         make_font(square_glyphs, true, 5) },
     };
     for (Out &o : outs) {
         save(o.img, out + o.name);

@@ -51,8 +51,26 @@ static const Sprite *glyph_for(const std::vector<Sprite> &glyphs, char c, bool c
     exit(1);
 }
 
-Image make_font(const std::vector<Sprite> &glyphs, bool caps_only)
+// Every glyph centred in a box `width` wide, so that each character advances
+// alike: the HUD lays values over labels with leading spaces.
+static std::vector<Sprite> monospaced(const std::vector<Sprite> &glyphs, int width)
 {
+    std::vector<Sprite> out;
+    for (const Sprite &g : glyphs) {
+        Sprite m = g;
+        m.w = width;
+        m.px.assign((size_t)width * g.h, Color{ 0, 0, 0, 0 });
+        int left = (width - g.w) / 2;
+        for (int y = 0; y < g.h; y++)
+            for (int x = 0; x < g.w; x++) m.px[(size_t)y * width + left + x] = g.px[(size_t)y * g.w + x];
+        out.push_back(m);
+    }
+    return out;
+}
+
+Image make_font(const std::vector<Sprite> &proportional, bool caps_only, int mono_width)
+{
+    std::vector<Sprite> glyphs = mono_width > 0 ? monospaced(proportional, mono_width) : proportional;
     int height = glyph_for(glyphs, 'A', caps_only)->h;
     int rows = (95 + PER_ROW - 1) / PER_ROW;
     int width = 1;
