@@ -77,9 +77,10 @@ start_game
 title_to_play
 echo "playing"
 
-tried=""; traded=0
+tried=""; traded=0; dest=""; arrived=0
 for journey in 1 2 3 4 5 6 7 8; do
   here=$(settle) || fail "the camera never came to rest"
+  [ -n "$dest" ] && [ "$here" = "$dest" ] && arrived=$((arrived + 1))
   tried="$tried $here"
   read -r hx hy <<<"$(node_place "$here")"
   planet=$(awk -v n="$here" '$2 == n { print ($5 >= 0.3) }' "$work/nodes.txt")
@@ -104,6 +105,8 @@ for journey in 1 2 3 4 5 6 7 8; do
   sleep 2
 done
 [ $traded = 1 ] || fail "found no planet to trade with in 8 journeys"
+# Events may end a journey early, but not every one of them.
+[ $arrived -ge 1 ] || [ "$journey" = 1 ] || fail "no journey reached the node clicked twice"
 
 click $PASS_TIME
 sleep 3
