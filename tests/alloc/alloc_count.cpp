@@ -146,6 +146,7 @@ struct Player {
     int dest;
     int title_visits;
     int stuck;         // frames spent on the current step
+    int turns;         // turns played, as the summary counts them
 };
 
 static Player player;
@@ -258,6 +259,7 @@ static void script(int frame, InputFrame *in, void *)
         return;
     case AT_SUMMARY:
         if (game.screen != SCREEN_SUMMARY || !game.menu_modal) return;
+        player.turns = game.stat_turns;
         press_at(item_centre(MENU_CONTINUE, 0));
         go(AT_TITLE_AGAIN, 30);
         return;
@@ -328,8 +330,10 @@ int main()
     int flow_frames = input_frame_number();
     set_input_script(nullptr, nullptr);
 
-    bool finished = player.step == DONE && player.title_visits == 1;
-    printf("screen flow: %d frames, scripted game %s\n", flow_frames, finished ? "played to EXIT" : "INCOMPLETE");
+    // The journey and the passed turn each count at least one turn.
+    bool finished = player.step == DONE && player.title_visits == 1 && player.turns >= 2;
+    printf("screen flow: %d frames, %d turns, scripted game %s\n", flow_frames, player.turns,
+           finished ? "played to EXIT" : "INCOMPLETE");
 
     Dl_info self;
     dladdr((void *)&main, &self);

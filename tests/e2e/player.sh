@@ -39,6 +39,7 @@ hovered() {   # is the game waiting for a click at X Y? (the item glows)
 wait_hover() {   # wait up to SECONDS for a clickable item at X Y
   local x=$1 y=$2 seconds=$3 start=$SECONDS
   while [ $((SECONDS - start)) -lt "$seconds" ]; do
+    if ! game_alive; then wait "$pid"; fail "the game ended by itself (status $?)"; fi
     hovered "$x" "$y" && return 0
     sleep 0.5
   done
@@ -57,9 +58,10 @@ wait_exit() {   # wait up to SECONDS for the game to end; sets $status
 
 fail() {
   echo "FAIL: $*"
-  [ -f "$work/shot.ppm" ] && convert "$work/shot.ppm" "${ZV_E2E_KEEP:-$work}/failed.png" 2>/dev/null
+  [ -f "$work/shot.ppm" ] && convert "$work/shot.ppm" "${ZV_E2E_KEEP:-$work}/failed_$(basename "$0" .sh).png" 2>/dev/null
   [ -n "${pid:-}" ] && game_alive && kill -9 "$pid"
   [ -f "$work/__LOG.txt" ] && { echo "-- __LOG.txt"; head -40 "$work/__LOG.txt"; }
+  [ -f "$work/game.out" ] && { echo "-- game output (end)"; tail -15 "$work/game.out"; }
   exit 1
 }
 
@@ -71,6 +73,7 @@ PASS_TIME="80 976"; SHIP_INFO="1200 976"
 ITEM_0="660 162"; ITEM_1="660 264"; ITEM_2="660 367"; UPGRADE_LEAVE="660 532"; EVENT_OK="660 522"
 
 start_game() {   # start the executable in $work; sets $pid
+  rm -f "$work/__LOG.txt"   # a log copied from the run folder is not this game's
   (cd "$work" && exec ./zorvantis >game.out 2>&1) &
   pid=$!
 }
