@@ -11,8 +11,7 @@
 #include <math.h>     // Required for: fabsf()
 #include <stdarg.h>   // Required for: va_list
 #include <stdio.h>    // Required for: vsnprintf()
-#include <string.h>   // Required for: strcmp()
-#include <stdlib.h>
+#include <string.h>   // Required for: strcmp(), memset()
 
 #include "actors/actor.h"
 #include "battle/crew.h"
@@ -27,11 +26,11 @@ namespace bot {
 
 enum Mode { MODE_TRADE = 0, MODE_LOSE = 1, MODE_SOAK = 2 };
 
-// Ticks per drawn frame. A turn's move takes 40 ticks, so a long frame moves a
-// whole turn in one drawing; the battle screen's fade-in is drawn tick by tick
+// Ticks per drawn frame. A turn's move takes 40 ticks and a slow one 286, so a
+// long frame moves a whole turn in one drawing; the battle screen's fade-in is drawn tick by tick
 // because the crews keep the places of the last frame drawn before it is full.
-const float LONG_FRAME = 48.0f / 60.0f;
-const float BATTLE_FRAME = 30.0f / 60.0f;
+const float LONG_FRAME = 100.0f / 60.0f;
+const float BATTLE_FRAME = 60.0f / 60.0f;
 const float SLIDE_FRAME = 4.0f / 60.0f;
 
 enum { MAX_FAULTS = 8, FAULT_LEN = 200, NO_NODE = -1 };
@@ -89,6 +88,7 @@ struct Bot {
     int32_t pass_turn;         // soak: the turn for which "pass time" was rolled
     bool pass_now;
     bool want_exit;            // leave the screen flow at the next title menu
+    int32_t roam_dest;         // soak: a far node the bot is travelling to; -1 none
     int32_t stuck_frames;      // idle frames without a turn passing
     int32_t stuck_turn;
 };
@@ -127,6 +127,7 @@ inline void init_bot(Bot &b, int mode, uint64_t rng, int frame_limit)
     b.play_over_crew = -1;
     b.stuck_turn = -1;
     b.last_travel = -1;
+    b.roam_dest = -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -238,7 +239,7 @@ inline bool avoided(const Bot &b, int32_t n, int32_t goal)
 {
     if (n == goal) return false;
     int32_t k = nodes[n].kind;
-    if (k == VOIDSTAR || k == WARP_COIL) return b.mode != MODE_SOAK || (n & 1);
+    if (k == VOIDSTAR || k == WARP_COIL) return b.mode != MODE_SOAK || (n % 4) != 0;
     // A wanted trader keeps away from the law: every patrol attacks then.
     return b.mode == MODE_TRADE && game.wanted_turns > 0 && patrol_at(n);
 }
@@ -314,6 +315,10 @@ inline int32_t strongest_patrol_node()
 enum GoalKind { GOAL_NONE, GOAL_OPEN, GOAL_TRAVEL, GOAL_PASS };
 struct Goal { int kind; int32_t node; };
 
+// A soak trades, and so meets the law, 20 turns in every 160; otherwise it
+// roams empty, and long journeys nobody stops give the most turns per frame.
+inline bool soak_trading() { return (game.stat_turns / 20) % 8 == 0; }
+
 inline bool worth_opening(const Bot &b, int32_t p)
 {
     if (b.visit_node == p && b.visit_turn == game.stat_turns) return false;
@@ -324,7 +329,8 @@ inline bool worth_opening(const Bot &b, int32_t p)
     case PLANET: {
         bool drop = ships[0].cargo[n.wanted_kind] > 0;
         bool pick = n.units > 0 && carried < game.cargo_capacity && wanted_elsewhere(n.offered_kind, p) &&
-                    (carried == 0 || ships[0].cargo[n.offered_kind] == carried);
+                    (carried == 0 || ships[0].cargo[n.offered_kind] == carried) &&
+                    (b.mode != MODE_SOAK || soak_trading());
         if (b.mode == MODE_SOAK && carried > ships[0].cargo[n.offered_kind]) drop = true;
         return drop || pick;
     }
@@ -349,7 +355,7 @@ inline Goal choose_goal(Bot &b)
     if (b.mode == MODE_SOAK) {
         if (b.pass_turn != game.stat_turns) {
             b.pass_turn = game.stat_turns;
-            b.pass_now = roll(b, 100) < 12;
+            b.pass_now = roll(b, 100) < 10;
         }
         if (b.pass_now) return Goal{ GOAL_PASS, -1 };
     }
@@ -376,6 +382,17 @@ inline Goal choose_goal(Bot &b)
     if (b.mode != MODE_LOSE && ships[0].crew_total < game.crew_capacity && game.money >= 1100 + reserve()) {
         int32_t n = nearest_kind(dist, PIMP_STATION, 6);
         if (n >= 0) return Goal{ GOAL_TRAVEL, n };
+    }
+
+    if (b.mode == MODE_SOAK && carried == 0 && !soak_trading()) {
+        if (b.roam_dest == p || (b.roam_dest >= 0 && dist[b.roam_dest] < 0)) b.roam_dest = -1;
+        if (b.roam_dest < 0) {
+            int32_t far[MAX_NODES], count = 0;
+            for (int32_t n = 0; n < MAX_NODES; n++)
+                if (dist[n] >= 5) far[count++] = n;
+            if (count > 0) b.roam_dest = far[roll(b, (uint32_t)count)];
+        }
+        if (b.roam_dest >= 0) return Goal{ GOAL_TRAVEL, b.roam_dest };
     }
 
     // Trade: deliver what is aboard, or fetch from the planet whose stock
@@ -458,7 +475,7 @@ inline int32_t menu_choice(Bot &b, int32_t slot)
     int32_t p = ships[0].node;
     switch (slot) {
     case MENU_ENCOUNTER: {
-        bool fight_anyway = b.mode == MODE_LOSE || (b.mode == MODE_SOAK && roll(b, 100) < 35);
+        bool fight_anyway = b.mode == MODE_LOSE || (b.mode == MODE_SOAK && roll(b, 100) < 25);
         if (!fight_anyway && on(2)) return 2;   // fleeing is free
         if (!fight_anyway && on(1)) return 1;
         return 0;
@@ -469,7 +486,9 @@ inline int32_t menu_choice(Bot &b, int32_t slot)
         int32_t carried = cargo_carried_now();
         bool droppable = carried - ships[0].cargo[n.offered_kind] > 0;
         if (on(1) && droppable && (ships[0].cargo[n.wanted_kind] > 0 || b.mode == MODE_SOAK)) return 1;
-        if (on(0) && (carried == 0 || ships[0].cargo[n.offered_kind] == carried || b.mode != MODE_TRADE)) return 0;
+        bool fetch = b.mode == MODE_SOAK ? soak_trading()
+                                         : carried == 0 || ships[0].cargo[n.offered_kind] == carried;
+        if (on(0) && fetch) return 0;
         return 2;
     }
     case MENU_RECRUIT_BASIC:
@@ -679,10 +698,6 @@ inline void play(int frame, InputFrame *out, void *user)
         else if (game.travel_dest != -1) cat = 4;
         else if (map_idle()) cat = 0;
         b.frames_by[cat]++;
-        if (getenv("BOT_DEBUG") && cat != 0)
-            fprintf(stderr, "f%d cat %d menu %d modal %d prog %.2f mp %.2f travel %d btn %d\n", frame, cat, game.active_menu,
-                    game.menu_modal, game.active_menu >= 0 ? menus[game.active_menu].progress : -1.0f, game.move_progress,
-                    game.travel_dest, out->buttons);
         if (game.travel_dest != -1 && b.last_travel == -1) b.journeys++;
         b.last_travel = game.travel_dest;
     }
@@ -764,12 +779,6 @@ inline void play(int frame, InputFrame *out, void *user)
             press_pass_time(out, b);
         } else {
             act_on_map(out, b);
-        }
-        if (getenv("BOT_DEBUG")) {
-            Goal g = choose_goal(b);
-            fprintf(stderr, "f%d t%d at %d goal %d/%d path_dest %d valid %d hop %d btn %d mouse %.0f,%.0f cam %.0f,%.0f follow %d\n",
-                    frame, game.stat_turns, ships[0].node, g.kind, g.node, game.path_dest, game.path_valid, b.hop,
-                    out->buttons, out->mouse.x, out->mouse.y, camera.target.x, camera.target.y, game.follow_ship);
         }
     } else {
         release(out, b);

@@ -64,7 +64,7 @@ class WholeGame : public WindowTest {};
 TEST_F(WholeGame, TraderSavesPastTheMarkThenTheWinMenuTheEndingAndTheSummaryFollow)
 {
     bot::Bot b;
-    bot::init_bot(b, bot::MODE_TRADE, 11, 4000);
+    bot::init_bot(b, bot::MODE_TRADE, 11, 3500);
     auto t0 = std::chrono::steady_clock::now();
     bool returned = run_bot(b, 2024);
     double took = seconds_since(t0);
@@ -78,4 +78,75 @@ TEST_F(WholeGame, TraderSavesPastTheMarkThenTheWinMenuTheEndingAndTheSummaryFoll
     EXPECT_GT(b.play_over_crew, 0) << "a won game ends with its crew alive";
     EXPECT_GT(b.trades, 20);
     EXPECT_EQ(game.screen, SCREEN_TITLE);
+}
+
+namespace {
+
+// What a lost game leaves to compare between two runs of one seed.
+struct LossRecord {
+    int frames, turns, fights, battles, trades;
+    int32_t best_savings;
+};
+
+LossRecord loss_record(const bot::Bot &b)
+{
+    return LossRecord{ b.frames, b.summary_turns, b.fights, b.battles, b.trades, b.best_savings };
+}
+
+bool operator==(const LossRecord &x, const LossRecord &y)
+{
+    return x.frames == y.frames && x.turns == y.turns && x.fights == y.fights && x.battles == y.battles &&
+           x.trades == y.trades && x.best_savings == y.best_savings;
+}
+
+} // namespace
+
+// The bot carries cargo straight to the patrol with the biggest crew and always
+// fights; without recruits the crew runs out and the summary follows.
+TEST_F(WholeGame, CrewLostInBattleEndsThePlayAndTheSameSeedLosesTheSameWay)
+{
+    LossRecord runs[2];
+    for (LossRecord &r : runs) {
+        bot::Bot b;
+        bot::init_bot(b, bot::MODE_LOSE, 5, 2500);
+        auto t0 = std::chrono::steady_clock::now();
+        bool returned = run_bot(b, 77);
+        printf("[ loser  ] %s, %.1f s\n", story_of(b).c_str(), seconds_since(t0));
+
+        EXPECT_TRUE(returned) << story_of(b);
+        EXPECT_EQ(b.fault_count, 0) << faults_of(b);
+        EXPECT_EQ(b.games_ended, 1);
+        EXPECT_EQ(b.games_won, 0);
+        EXPECT_EQ(b.play_over_crew, 0) << "the game ended with crew aboard";
+        EXPECT_EQ(b.last_battle_result, 1) << "the last battle was not lost";
+        EXPECT_GE(b.fights, 1);
+        r = loss_record(b);
+    }
+    EXPECT_TRUE(runs[0] == runs[1]) << "frames " << runs[0].frames << " vs " << runs[1].frames << ", turns "
+                                    << runs[0].turns << " vs " << runs[1].turns << ", fights " << runs[0].fights
+                                    << " vs " << runs[1].fights;
+}
+
+// Games follow one another until the turns add up; after every turn the world's
+// invariants hold. ZV_SOAK_TURNS sets a longer soak by hand.
+TEST_F(WholeGame, SoakOfThousandsOfTurnsKeepsEveryWorldInvariant)
+{
+    bot::Bot b;
+    bot::init_bot(b, bot::MODE_SOAK, 99, 400000);
+    const char *turns = getenv("ZV_SOAK_TURNS");
+    b.turn_goal = turns != nullptr && atoi(turns) > 0 ? atoi(turns) : 1000;
+    auto t0 = std::chrono::steady_clock::now();
+    bool returned = run_bot(b, 31337);
+    printf("[ soak   ] %s, %.1f s\n", story_of(b).c_str(), seconds_since(t0));
+
+    EXPECT_TRUE(returned) << story_of(b);
+    EXPECT_EQ(b.fault_count, 0) << faults_of(b);
+    EXPECT_GE(b.total_turns, b.turn_goal);
+    EXPECT_GE(b.turn_checks, b.turn_goal) << "fewer turns checked than played";
+    EXPECT_EQ(b.games_ended, b.games_started);
+    // The soak did each thing a player does, more than once.
+    EXPECT_GT(b.moves, b.turn_goal / 4);
+    EXPECT_GT(b.passes, 3);
+    EXPECT_GT(b.trades, 5);
+    EXPECT_GT(b.fights, 0);
 }
