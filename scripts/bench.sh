@@ -23,10 +23,12 @@ cd "$build/run"
 export HOME=$build/test-home   # sound goes to ALSA's null device
 echo "== machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== start-up, synthesis, ticks, memory (zv_bench)"
-./zv_bench 2>/dev/null
+./zv_bench 2>/dev/null | grep -E "ms|MiB"
 echo "== sound bank synthesis alone (sound_check bench)"
 "$build/tools/sound/sound_check" bench 2>/dev/null | tail -n 3 || true
 echo "== frame against the reference frame, CRT on (zv_frame_bench)"
-./zv_frame_bench 60 5 2>/dev/null | tail -n 12
+./zv_frame_bench 60 5 2>/dev/null | grep -E "busy map|frames|ratio"
 echo "== the same without actors or pulse (map only)"
-ZV_BENCH_NO_PULSE=1 ./zv_frame_bench 60 5 0 2>/dev/null | tail -n 12
+ZV_BENCH_NO_PULSE=1 ./zv_frame_bench 60 5 0 2>/dev/null | grep -E "busy map|frames|ratio"
+echo "== the same, CRT off"
+ZV_BENCH_CRT_OFF=1 ZV_BENCH_NO_PULSE=1 ./zv_frame_bench 60 5 0 2>/dev/null | grep -E "busy map|frames|ratio"

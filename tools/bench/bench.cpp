@@ -43,6 +43,7 @@ static int32_t first_patrol()
 int main(int argc, char **argv)
 {
     int ticks = argc > 1 ? atoi(argv[1]) : 6000;
+    SetTraceLogLevel(LOG_WARNING);   // raylib's start-up chatter would drown the figures
     double t0 = now_ms();
     startup();
     double t_startup = now_ms();

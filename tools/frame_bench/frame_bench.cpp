@@ -11,6 +11,7 @@
 //
 // Usage, from the run folder (DISPLAY set, e.g. to an Xvfb server):
 //   zv_frame_bench [frames per round = 60] [rounds = 5] [actor load in percent = 100]
+// ZV_BENCH_CRT_OFF=1 turns the CRT pass off in both frames;
 // ZV_BENCH_NO_PULSE=1 leaves out the pulsing artifact whose ring makes stars flare;
 // ZV_BENCH_BREAKDOWN=1 then times the reference plus each map layer on its own.
 #include <stdio.h>
@@ -75,7 +76,7 @@ static void build_busy_map(int actor_percent)
     seed_random(7);
     new_game();
     game.screen = SCREEN_PLAY;
-    game.crt_enabled = 1;
+    game.crt_enabled = getenv("ZV_BENCH_CRT_OFF") == nullptr ? 1 : 0;
     game.scanner_level = 2;
     game.wanted_alpha = 1.0f;
     game.wanted_turns = 5;
@@ -147,10 +148,10 @@ static void reference_frame(Extra extra = EXTRA_NONE)
     EndMode2D();
     EndTextureMode();
     Rectangle source = { 0.0f, 0.0f, (float)scene_target.texture.width, (float)-scene_target.texture.height };
-    BeginShaderMode(crt_shader);
+    if (game.crt_enabled) BeginShaderMode(crt_shader);
     DrawTexturePro(scene_target.texture, source, Rectangle{ 0.0f, 0.0f, 1280.0f, 1024.0f },
                    Vector2{ 0.0f, 0.0f }, 0.0f, WHITE);
-    EndShaderMode();
+    if (game.crt_enabled) EndShaderMode();
     EndDrawing();
 }
 
@@ -208,7 +209,8 @@ int main(int argc, char **argv)
         run_round(false, frames, &reference_tally);
         run_round(true, frames, &game_tally);
     }
-    printf("busy map: %d stars, %d live actors, CRT on\n", 1280 + 1024 + 640 + 384, live);
+    printf("busy map: %d stars, %d live actors, CRT %s\n", 1280 + 1024 + 640 + 384, live,
+           game.crt_enabled ? "on" : "off");
     report("reference", reference_tally);
     report("game", game_tally);
     printf("ratio game/reference: wall %.3f  main-thread CPU %.3f\n",
