@@ -35,8 +35,6 @@ static const float PIXEL_H = 21.5f;
 
 enum { PLANET_TRIES = 18, PLANET_NAMES = 80, FREE_NODE_TRIES = 501 };
 
-// A planet that would want what it offers offers this kind instead.
-static const int32_t kind_remap[4] = { 1, 3, 0, 2 };
 
 // Sprites of the map objects in tex_32x.
 enum {
@@ -175,7 +173,7 @@ static void roll_planets()
         p->wanted_kind = random_int(4);
         p->restock_timer = 6;
         p->market_timer = random_int(20) + 30;
-        if (p->offered_kind == p->wanted_kind) p->offered_kind = kind_remap[p->wanted_kind];
+        if (p->offered_kind == p->wanted_kind) p->offered_kind = offered_remap[p->wanted_kind];
     }
 }
 

@@ -15,6 +15,9 @@ const char *const patrol_class_names[4] = { "SCOUT", "INTERCEPTOR", "SENTINEL", 
 
 const char *const cargo_names[4] = { "POIDS", "BIPEDS", "CATGIRLS", "OOZE" };
 
+// A planet never offers the kind it wants: entry k is what it offers instead of k.
+const int32_t offered_remap[4] = { 1, 3, 0, 2 };
+
 const char *const player_ship_name = "VEZ ODIDE DARO";
 
 const char *const patrol_names[50] = {

@@ -75,6 +75,7 @@ extern const char *const patrol_names[50];
 extern const char *const planet_names[80];
 extern const char *const patrol_class_names[4];
 extern const char *const cargo_names[4];
+extern const int32_t offered_remap[4];   // kind a planet offers instead of the kind it wants
 extern const char *const player_ship_name;
 
 void clear_ship(unsigned slot);     // reset one slot and kill its actors
