@@ -100,6 +100,7 @@ for journey in 1 2 3 4 5 6 7 8; do
   read -r dest dx dy <<<"$(pick_destination "$tried")"
   [ -n "$dest" ] || fail "no node to travel to"
   echo "journey $journey: node $here to node $dest"
+  tried="$tried $dest"   # a node that could not be reached is not aimed at again
   click "$dx" "$dy"; sleep 1
   click "$dx" "$dy"
   sleep 2
@@ -113,8 +114,15 @@ sleep 3
 answer_events
 settle >/dev/null || fail "the turn did not end"
 
-press Escape 0.6
-wait_hover $CONTINUE 90 || fail "no summary after Escape"
+# A patrol may catch the ship right then: its menu waits for an answer before
+# play can end, so answer it and press Escape again.
+summary=0
+for attempt in 1 2 3; do
+  press Escape 0.6
+  if wait_hover $CONTINUE 45; then summary=1; break; fi
+  answer_events
+done
+[ $summary = 1 ] || fail "no summary after Escape"
 keep_shot summary
 click $CONTINUE
 wait_hover $TITLE_EXIT 90 || fail "no title screen after the summary"
