@@ -19,14 +19,15 @@ count() {   # add a ctest log's totals to the summary
 }
 
 "$root/scripts/setup.sh" "$root/build" || { echo "tests: 0 passed, 1 failed"; exit 1; }
-"$root/scripts/run_tests.sh" "$root/build" 2>&1 | tee "$root/build/test.log"
+# The soak plays several thousand turns here, and a shorter one under the sanitizers.
+ZV_SOAK_TURNS=${ZV_SOAK_TURNS:-3000} "$root/scripts/run_tests.sh" "$root/build" 2>&1 | tee "$root/build/test.log"
 count "$root/build/test.log"
 
 if [ "${ZV_QUICK:-0}" != 1 ]; then
   echo "== sanitizer build =="
   if ZORVANTIS_CMAKE_ARGS="-DZV_SANITIZE=ON -DZV_DATA=OFF" "$root/scripts/setup.sh" "$root/build-asan" >/dev/null; then
     for d in gfx shaders sfx; do ln -sfn "$root/build/run/$d" "$root/build-asan/run/$d"; done
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ZV_SOAK_TURNS=300 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
       "$root/scripts/run_tests.sh" "$root/build-asan" 2>&1 | tee "$root/build-asan/test.log"
     count "$root/build-asan/test.log"
   else
