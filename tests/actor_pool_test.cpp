@@ -9,20 +9,9 @@
 #include "galaxy/world.h"
 #include "shell/game_state.h"
 #include "shell/log.h"
+#include "log_reader.h"
 
 namespace {
-
-std::string log_text()
-{
-    if (game.log_file != nullptr) fflush(game.log_file);
-    std::string text;
-    FILE *f = fopen("__LOG.txt", "rb");
-    char buf[1024];
-    size_t n;
-    while (f != nullptr && (n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    if (f != nullptr) fclose(f);
-    return text;
-}
 
 class ActorPool : public ::testing::Test {
 protected:

@@ -11,19 +11,7 @@
 #include "audio/audio.h"
 #include "shell/game_state.h"
 #include "shell/log.h"
-
-static std::string read_log()
-{
-    fflush(game.log_file);
-    std::string text;
-    FILE *f = fopen("__LOG.txt", "rb");
-    if (f == nullptr) return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    fclose(f);
-    return text;
-}
+#include "log_reader.h"
 
 // A short stereo tone as a WAV file: a track small enough to play to its end in a test.
 static void write_tone(const char *path, int frames)
@@ -146,7 +134,7 @@ TEST_F(MusicTest, BadTracksAndFailedLoadsAreLogged)
     EXPECT_EQ(music_tracks[4].loaded, 0);
     fade_music_in(4);
     updates(5);   // never updated: nothing happens
-    EXPECT_EQ(read_log(),
+    EXPECT_EQ(log_text(),
               "[ ERROR ] : Invalid track provided to rewind_music  track = 8\n"
               "[ ERROR ] : Invalid track provided to fade_music_in  track = -1\n"
               "[ ERROR ] : Slot OOB in call to load music. Slot = 8\n"
@@ -168,7 +156,7 @@ TEST_F(MusicTest, LoadSoundsFillsTheBankAndTheTwoTracks)
     EXPECT_FLOAT_EQ(music_tracks[0].volume, 0.3f);
     EXPECT_FLOAT_EQ(music_tracks[1].volume, 0.35f);
     EXPECT_GT(GetMusicTimeLength(music_tracks[0].music), 100.0f);
-    EXPECT_EQ(read_log(), "");
+    EXPECT_EQ(log_text(), "");
 }
 
 // No audio device at all: every load returns an empty object and the state machine still runs.

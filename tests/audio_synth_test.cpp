@@ -13,19 +13,7 @@
 #include "galaxy/random.h"
 #include "shell/game_state.h"
 #include "shell/log.h"
-
-static std::string read_log()
-{
-    fflush(game.log_file);
-    std::string text;
-    FILE *f = fopen("__LOG.txt", "rb");
-    if (f == nullptr) return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    fclose(f);
-    return text;
-}
+#include "log_reader.h"
 
 // Builds a parameter file in a version's own layout from one value per field.
 struct SfsWriter {
@@ -174,7 +162,7 @@ TEST_F(SynthTest, WrongVersionLogsItAndKeepsTheDefaults)
     EXPECT_FLOAT_EQ(synth_params.volume, 0.5f);
     EXPECT_EQ(count_synth_samples(), 25003);
     EXPECT_FALSE(read_params("no_such_file.sfs"));
-    EXPECT_EQ(read_log(),
+    EXPECT_EQ(log_text(),
               "[ERROR] - Version reported by file (103) isn't 100, 101, or 102\n"
               "[ERROR] - no_such_file.sfs was not accessible when loading FM form\n");
     remove("audio_test.sfs");
@@ -305,5 +293,5 @@ TEST_F(SynthTest, SetSoundRefusesNumbersOutsideTheBank)
     set_sound(256, 1.0f, 0.3f);
     set_sound(-1, 1.0f, 0.3f);
     set_sound(255, 1.0f, 0.3f);   // an empty entry: accepted, nothing to change
-    EXPECT_EQ(read_log(), "Slot 256 OOB in set_sound\nSlot -1 OOB in set_sound\n");
+    EXPECT_EQ(log_text(), "Slot 256 OOB in set_sound\nSlot -1 OOB in set_sound\n");
 }

@@ -9,21 +9,9 @@
 #include "shell/game_state.h"
 #include "shell/log.h"
 #include "shell/platform.h"
+#include "log_reader.h"
 
 namespace {
-
-std::string read_log()
-{
-    if (game.log_file != nullptr) fflush(game.log_file);
-    std::string text;
-    FILE *f = fopen("__LOG.txt", "rb");
-    if (f == nullptr) return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    fclose(f);
-    return text;
-}
 
 // One scripted input frame, applied before camera_input reads it.
 struct ScriptedInput { Vector2 mouse; uint8_t buttons; float wheel; };
@@ -89,7 +77,7 @@ TEST_F(CameraTest, LaggyCamRefusesShipsOutsideTheTableAndLeavesTheCamera)
     EXPECT_EQ(camera.target.x, 1500.0f);
     EXPECT_EQ(camera.target.y, 1200.0f);
     EXPECT_EQ(camera.zoom, 0.75f);
-    EXPECT_EQ(read_log(), "Ship OOB in call to laggy_cam. Ship = 32\n"
+    EXPECT_EQ(log_text(), "Ship OOB in call to laggy_cam. Ship = 32\n"
                           "Ship OOB in call to laggy_cam. Ship = -1\n");
 }
 

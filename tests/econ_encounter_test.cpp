@@ -47,7 +47,7 @@ TEST_F(EncounterTest, BribeAtExactlyThePriceLeavesNothingAndOneLessIsRefused)
     EXPECT_EQ(encounter_with_roll(99), FIGHT);
     EXPECT_EQ(game.money, 1999);
     EXPECT_EQ(game.battle_opponent, PATROL_SLOT);
-    std::string log = econ::read_log();
+    std::string log = log_text();
     EXPECT_EQ(econ::count_of(log, "User BRIBED LIKE A PRO!"), 1) << "the refused click is logged too";
     EXPECT_EQ(econ::count_of(log, "User FOUGHT!"), 1);
 }
@@ -75,7 +75,7 @@ TEST_F(EncounterTest, TutorialAndWantedRefuseBribeAndEscapeWhateverTheRoll)
         click({ BRIBE, GTFO, GTFO, FIGHT });
         EXPECT_EQ(encounter_with_roll(0), FIGHT);
         EXPECT_EQ(game.money, 100000);
-        std::string log = econ::read_log();
+        std::string log = log_text();
         // One roll per encounter, however often GTFO is clicked.
         EXPECT_EQ(econ::count_of(log, "PLAYER CANNOT ESCAPE - 0 of 75"), 1);
         EXPECT_EQ(econ::count_of(log, "User GTFO'd!"), 2);
@@ -102,7 +102,7 @@ TEST_F(EncounterTest, EscapeNeedsARollBelowTheClassThreshold)
         ships[PATROL_SLOT].patrol_class = c.patrol_class;
         click({ GTFO, FIGHT });
         EXPECT_EQ(encounter_with_roll(c.roll), c.escapes ? GTFO : FIGHT);
-        EXPECT_EQ(econ::count_of(econ::read_log(), c.line), 1);
+        EXPECT_EQ(econ::count_of(log_text(), c.line), 1);
         EXPECT_EQ(menus[MENU_ENCOUNTER].title, c.patrol_class + 10);
         EXPECT_EQ(menus[MENU_ENCOUNTER].picture, c.patrol_class + 1);
         EXPECT_EQ(menus[MENU_ENCOUNTER].panel, 100 + PATROL_SLOT);
@@ -121,7 +121,7 @@ TEST_F(EncounterTest, ShipOutsideTheTableNeitherFightsNorPays)
         EXPECT_EQ(game.money, 100000);
         EXPECT_FALSE(menus[MENU_ENCOUNTER].visible);
     }
-    std::string log = econ::read_log();
+    std::string log = log_text();
     EXPECT_EQ(econ::count_of(log, "Enemy ship is OOB in bacon_menu. Ship = -1\n"), 1);
     EXPECT_EQ(econ::count_of(log, "Enemy ship is OOB in bacon_menu. Ship = 32\n"), 1);
 }

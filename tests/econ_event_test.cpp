@@ -69,7 +69,7 @@ TEST_F(EventMenuTest, VoidstarMessageComesBeforeTheStrike)
     EXPECT_EQ(game.active_menu, -1);
     EXPECT_FALSE(menus[MENU_VOIDSTAR].visible);
     EXPECT_EQ(game.stat_crew_killed, 3 - ships[0].crew_total);
-    std::string log = econ::read_log();
+    std::string log = log_text();
     EXPECT_EQ(econ::count_of(log, "User acknowledged their grim fate"), 1);
     EXPECT_EQ(econ::count_of(log, "loading coffin in ship 0"), game.stat_crew_killed);
 }
@@ -119,7 +119,7 @@ TEST_F(EventMenuTest, SalvageFindsWhatTheShipCanUseElseCredits)
         }
         EXPECT_EQ(nodes[econ::HOME].kind, EMPTY);
         EXPECT_FALSE(ships[MARKER_SLOT].active);
-        EXPECT_EQ(econ::count_of(econ::read_log(), "User found some savory salvage"), 1);
+        EXPECT_EQ(econ::count_of(log_text(), "User found some savory salvage"), 1);
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(EventMenuTest, CelestialFireSilencesTheNodeAndPulses)
     EXPECT_EQ(nodes[econ::HOME].kind, EMPTY);
     EXPECT_EQ(nodes[econ::HOME].pulse_turns, 30);
     EXPECT_FALSE(ships[MARKER_SLOT].active);
-    EXPECT_EQ(econ::count_of(econ::read_log(), "User activated a celestial fire artifact"), 1);
+    EXPECT_EQ(econ::count_of(log_text(), "User activated a celestial fire artifact"), 1);
 }
 
 TEST_F(EventMenuTest, EventAtANodeOutsideTheTableShowsNothing)
@@ -190,7 +190,7 @@ TEST_F(EventMenuTest, EventAtANodeOutsideTheTableShowsNothing)
     for (const Case &c : cases) {
         c.menu(c.node);
         EXPECT_EQ(game.active_menu, -1);
-        EXPECT_EQ(econ::count_of(econ::read_log(), c.line), 1);
+        EXPECT_EQ(econ::count_of(log_text(), c.line), 1);
     }
     EXPECT_EQ(game.money, 0);
     EXPECT_FALSE(menus[MENU_SALVAGE].visible || menus[MENU_RESCUE].visible ||

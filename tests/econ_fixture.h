@@ -21,6 +21,7 @@
 #include "shell/log.h"
 #include "shell/platform.h"
 #include "window_fixture.h"
+#include "log_reader.h"
 
 namespace econ {
 
@@ -108,19 +109,6 @@ inline void drive_clicks(int, InputFrame *out, void *user)
 }
 
 // The whole log file as text.
-inline std::string read_log()
-{
-    if (game.log_file != nullptr) fflush(game.log_file);
-    std::string text;
-    FILE *f = fopen("__LOG.txt", "rb");
-    if (f == nullptr) return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    fclose(f);
-    return text;
-}
-
 inline int count_of(const std::string &text, const std::string &line)
 {
     int count = 0;

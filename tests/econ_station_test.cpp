@@ -64,7 +64,7 @@ TEST_F(UpgradeStationTest, UpgradesAtTheirLimitAreRefusedWhateverTheMoney)
         upgrade_menu();
         EXPECT_EQ(*upgrade_field(c.item), c.level);
         EXPECT_EQ(game.money, 100000);
-        std::string log = econ::read_log();
+        std::string log = log_text();
         EXPECT_EQ(econ::count_of(log, c.asked), 1) << "a refused choice is still logged";
         EXPECT_EQ(econ::count_of(log, "User said fuck this shit and LEFT ORBIT!"), 1);
     }
@@ -128,7 +128,7 @@ TEST_F(RecruitStationTest, FullCrewRefusesBothRecruits)
     count_crew(0);
     EXPECT_EQ(ships[0].crew_total, 3);
     EXPECT_EQ(game.money, 100000);
-    std::string log = econ::read_log();
+    std::string log = log_text();
     EXPECT_EQ(econ::count_of(log, "User asked for GLOAMER!"), 1);
     EXPECT_EQ(econ::count_of(log, "User asked for PSYCHOCAT!"), 1);
 }

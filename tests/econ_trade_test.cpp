@@ -17,7 +17,7 @@ TEST_F(PlanetTradeTest, PickupTakesWhatThePlanetHasThenIsRefused)
     EXPECT_EQ(ships[0].cargo[BIPEDS], 3);
     EXPECT_EQ(nodes[econ::HOME].units, 0);
     EXPECT_EQ(nodes[econ::HOME].intel_turns, 10);
-    std::string log = econ::read_log();
+    std::string log = log_text();
     EXPECT_EQ(econ::count_of(log, "User asked for PICKUP!"), 2);
     EXPECT_EQ(econ::count_of(log, "Pickup: 5 slots available in ship\n"), 1);
     EXPECT_EQ(econ::count_of(log, "Pickup: 3 units available on planet\n"), 1);
@@ -34,7 +34,7 @@ TEST_F(PlanetTradeTest, PickupStopsAtAFullHold)
     trade_menu();
     EXPECT_EQ(ships[0].cargo[BIPEDS], 3);
     EXPECT_EQ(nodes[econ::HOME].units, 7);
-    EXPECT_EQ(econ::count_of(econ::read_log(), "Adjusted units"), 0);
+    EXPECT_EQ(econ::count_of(log_text(), "Adjusted units"), 0);
 }
 
 TEST_F(PlanetTradeTest, DropoffPaysTripleForTheWantedKindSplitInHalves)
@@ -57,7 +57,7 @@ TEST_F(PlanetTradeTest, DropoffPaysTripleForTheWantedKindSplitInHalves)
         EXPECT_EQ(game.savings, c.savings);
         EXPECT_EQ(game.stat_deliveries, c.units);
         EXPECT_EQ(ships[0].cargo[c.kind], 0);
-        std::string log = econ::read_log();
+        std::string log = log_text();
         EXPECT_EQ(econ::count_of(log, "User asked for DROPOFF!"), 2);
         // Only the first drop-off went through: each kind but the offered one once.
         EXPECT_EQ(econ::count_of(log, "units of type"), 3);
@@ -76,7 +76,7 @@ TEST_F(PlanetTradeTest, OfferedKindIsNeverDroppedWhereItIsOffered)
     EXPECT_EQ(game.money, 100);
     EXPECT_EQ(game.savings, 100);
     EXPECT_EQ(game.stat_deliveries, 2);
-    std::string log = econ::read_log();
+    std::string log = log_text();
     EXPECT_EQ(econ::count_of(log, "units of type 1 transferred"), 0);
     EXPECT_EQ(econ::count_of(log, "Dropoff: 0 units of type 0 transferred"), 1);
 }
@@ -89,5 +89,5 @@ TEST_F(PlanetTradeTest, OnlyTheOfferedKindAboardLeavesDropoffRefused)
     trade_menu();
     EXPECT_EQ(ships[0].cargo[BIPEDS], 4);
     EXPECT_EQ(game.money, 0);
-    EXPECT_EQ(econ::count_of(econ::read_log(), "Dropoff:"), 0);
+    EXPECT_EQ(econ::count_of(log_text(), "Dropoff:"), 0);
 }

@@ -9,23 +9,12 @@
 #include "galaxy/world.h"
 #include "shell/game_state.h"
 #include "shell/log.h"
+#include "log_reader.h"
 
 namespace {
 
 const Color NODE_PX = { 255, 72, 0, 255 };
 const Color BACK_PX = { 108, 94, 181, 255 };
-
-std::string log_text()
-{
-    if (game.log_file != nullptr) fflush(game.log_file);
-    std::string text;
-    FILE *f = fopen("__LOG.txt", "rb");
-    char buf[1024];
-    size_t n;
-    while (f != nullptr && (n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    if (f != nullptr) fclose(f);
-    return text;
-}
 
 Color link_colour(int i)
 {

@@ -6,19 +6,7 @@
 
 #include "shell/game_state.h"
 #include "shell/log.h"
-
-static std::string read_log()
-{
-    fflush(game.log_file);
-    std::string text;
-    FILE *f = fopen("__LOG.txt", "rb");
-    if (f == nullptr) return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    fclose(f);
-    return text;
-}
+#include "log_reader.h"
 
 class LogTest : public ::testing::Test {
 protected:
@@ -35,7 +23,7 @@ TEST_F(LogTest, FormatWalkWritesOnlyTheConversionsItKnows)
     log_message(1, "trailing %");           // a lone % writes nothing
     log_message(1, "skip %q here %d", 9);   // unknown pair consumes no argument
     log_message(1, "null [%s]", (const char *)nullptr);
-    EXPECT_EQ(read_log(),
+    EXPECT_EQ(log_text(),
               "Slot OOB in call to clear_ship. Slot = 32\n"
               "-7|upper|0.500000|2.000000\n"
               "100% sure\n"
@@ -50,7 +38,7 @@ TEST_F(LogTest, MessagesAboveTheThresholdAreNotWritten)
     log_message(2, "MAIN MENU RESULT = %d", 0);
     log_message(16, "synth trace");
     log_message(1, "Gamepad name = %s\n", "pad");
-    EXPECT_EQ(read_log(), "Gamepad name = pad\n\n");
+    EXPECT_EQ(log_text(), "Gamepad name = pad\n\n");
 }
 
 TEST_F(LogTest, EachStartBeginsWithAnEmptyLog)
@@ -59,7 +47,7 @@ TEST_F(LogTest, EachStartBeginsWithAnEmptyLog)
     close_log();
     open_log();
     log_message(1, "second run");
-    EXPECT_EQ(read_log(), "second run\n");
+    EXPECT_EQ(log_text(), "second run\n");
 }
 
 TEST(LogClosed, MessagesWithoutAnOpenLogAreDropped)

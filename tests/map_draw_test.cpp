@@ -8,21 +8,9 @@
 #include "presentation/presentation.h"
 #include "shell/game_state.h"
 #include "shell/log.h"
+#include "log_reader.h"
 
 namespace {
-
-std::string read_log()
-{
-    if (game.log_file != nullptr) fflush(game.log_file);
-    std::string text;
-    FILE *f = fopen("__LOG.txt", "rb");
-    if (f == nullptr) return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    fclose(f);
-    return text;
-}
 
 // The smallest world: no nodes, no ships, no stars, camera at the world centre.
 class MapDrawTest : public ::testing::Test {
@@ -230,7 +218,7 @@ TEST_F(MapDrawTest, DrawingRefusesShipsAndNodesOutsideTheTables)
     draw_ship(128, 0, 0.0f, 0.0f);
     draw_ship(-2, 0, 0.0f, 0.0f);
     draw_node_name(128);
-    EXPECT_EQ(read_log(), "Ship OOB in call to draw_ship. Ship = 32\n"
+    EXPECT_EQ(log_text(), "Ship OOB in call to draw_ship. Ship = 32\n"
                           "Node OOB in call to draw_ship. Node = 128\n"
                           "Node OOB in call to draw_ship. Node = -2\n"
                           "what OOB in call to draw_node_name. What = 128\n");

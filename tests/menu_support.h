@@ -11,6 +11,7 @@
 #include "shell/game_state.h"
 #include "shell/log.h"
 #include "shell/platform.h"
+#include "log_reader.h"
 
 // Starts an empty log so a test sees only its own lines.
 inline void fresh_log()
@@ -18,18 +19,6 @@ inline void fresh_log()
     game.log_level = 1;
     close_log();
     open_log();
-}
-
-inline std::string log_text()
-{
-    if (game.log_file != nullptr) fflush(game.log_file);
-    std::string text;
-    FILE *f = fopen("__LOG.txt", "rb");
-    char buf[1024];
-    size_t n;
-    while (f != nullptr && (n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    if (f != nullptr) fclose(f);
-    return text;
 }
 
 // The tables as a new game leaves them.

@@ -5,18 +5,7 @@
 
 #include "galaxy/world.h"
 #include "shell/log.h"
-
-static std::string log_text()
-{
-    fflush(game.log_file);
-    std::string text;
-    FILE *f = fopen("__LOG.txt", "rb");
-    char buf[1024];
-    size_t n;
-    while (f != nullptr && (n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    if (f != nullptr) fclose(f);
-    return text;
-}
+#include "log_reader.h"
 
 TEST(ClearShip, LastSlotIsClearedAndSlot32IsRefused)
 {
