@@ -6,7 +6,7 @@ set -u
 run_dir=$1; eye=$2; closer=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$run_dir"/. "$work"/
+cp -rL "$run_dir"/. "$work"/   # -L: the sanitizer build links its data folders
 . "$(dirname "$0")/player.sh"
 convert "$work/gfx/map_1.png" -depth 8 "$work/map.ppm" || fail "cannot read the map picture"
 

@@ -9,7 +9,7 @@ set -u
 run_dir=$1; eye=$2; closer=$3; case=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$run_dir"/. "$work"/
+cp -rL "$run_dir"/. "$work"/   # -L: the sanitizer build links its data folders
 . "$(dirname "$0")/player.sh"
 
 BACKGROUND='rgb(108,94,181)'; NODE='rgb(255,72,0)'

@@ -7,7 +7,7 @@ set -u
 run_dir=$1; closer=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$run_dir"/. "$work"/
+cp -rL "$run_dir"/. "$work"/   # -L: the sanitizer build links its data folders
 cd "$work"
 echo "stale line from an earlier run" > __LOG.txt
 
