@@ -119,6 +119,7 @@ TEST_F(WholeGame, CrewLostInBattleEndsThePlayAndTheSameSeedLosesTheSameWay)
         EXPECT_EQ(b.games_won, 0);
         EXPECT_EQ(b.play_over_crew, 0) << "the game ended with crew aboard";
         EXPECT_EQ(b.last_battle_result, 1) << "the last battle was not lost";
+        EXPECT_EQ(b.battles, b.fights) << "the summary does not count every battle, the last one included";
         EXPECT_GE(b.fights, 1);
         r = loss_record(b);
     }

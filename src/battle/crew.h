@@ -58,6 +58,7 @@ void fire_effect(int32_t shooter, int32_t gun);    // debuff, shield or heal of 
 void build_line_ups(bool player_only);             // line_up from the pool, ordered by type then slot
 void start_battle();                               // fight battle_opponent: line-ups, arms, music
 void battle_outcome();                             // per tick once the result is decided
+void settle_battle_at_end_of_play();               // a decided battle still on screen takes effect
 void force_retreat(int32_t ship);                  // move a ship one link away, animated
 int32_t clone_celestial_fire(int32_t ship);        // the artifact's lingering fire; actor slot or -1
 

@@ -166,6 +166,8 @@ static void settle_loss()
     log_message(LV_TRACE, "RESULT: GAME OVER");
 }
 
+static void end_battle();
+
 // Once per tick from battle_step after the result is decided.
 void battle_outcome()
 {
@@ -179,6 +181,13 @@ void battle_outcome()
         return;
     }
     game.battle_fade = 0.0f;
+    end_battle();
+}
+
+// The fade is over: the crews leave the screen, the result takes effect, and
+// the battle's fields return to rest.
+static void end_battle()
+{
     for (int32_t slot = 0; slot < MAX_ACTORS; slot++) {
         Actor &a = actors[slot];
         if (!a.in_use) continue;
@@ -198,6 +207,16 @@ void battle_outcome()
     game.battle_timer = 0;
     fade_music_out(BATTLE_MUSIC);
     fade_music_in(MAP_MUSIC);
+}
+
+// The ending that follows the player's last crew member dying ends play
+// before the decided battle's fade-out is over; settled now, the summary
+// counts the lost battle.
+void settle_battle_at_end_of_play()
+{
+    if (game.battle_timer == 0 || game.battle_result == -1) return;
+    game.battle_fade = 0.0f;
+    end_battle();
 }
 
 void force_retreat(int32_t ship)

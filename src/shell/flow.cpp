@@ -156,7 +156,10 @@ static void end_of_play_test()
 {
     int32_t crew = count_crew(0);
     if (crew == 0 && game.ending_started == 0) start_ending();
-    if (game.ending_started == 1 && (double)game.mosaic > 0.8) game.play_over = 1;
+    if (game.ending_started == 1 && (double)game.mosaic > 0.8) {
+        settle_battle_at_end_of_play();
+        game.play_over = 1;
+    }
     if (in_key_down(KEY_ESCAPE)) game.play_over = 1;
 }
 
