@@ -5,11 +5,13 @@
 // actor takes a new random opacity every frame; that draws from the game's one
 // generator, as every other random choice does. Sparks, drawn through the wave
 // shader with the same settings, share one shader pass while they follow each
-// other in the order: a wreck's trail is hundreds of them.
+// other in the order: a wreck's trail is hundreds of them. Cells are drawn
+// through draw_cell_pro, which covers only their visible part.
 #include "actors/actor.h"
 
 #include "galaxy/random.h"
 #include "menus/draw_helpers.h"
+#include "presentation/cell_bounds.h"
 #include "presentation/presentation.h"
 #include "shell/assets.h"
 #include "shell/game_state.h"
@@ -135,12 +137,12 @@ static void draw_one(int32_t slot, bool wave_pass_open)
     switch (actor.draw_type) {
     case DRAW_WAVE:
         if (wave_pass_open) {
-            DrawTexturePro(actor.texture, source, dest, origin, actor.rotation, tint);
+            draw_cell_pro(actor.texture, source, dest, origin, actor.rotation, tint, true);
             break;
         }
         set_wave_uniforms();
         BeginShaderMode(wave_shader);
-        DrawTexturePro(actor.texture, source, dest, origin, actor.rotation, tint);
+        draw_cell_pro(actor.texture, source, dest, origin, actor.rotation, tint, true);
         EndShaderMode();
         break;
     case DRAW_AURA: {
@@ -148,7 +150,7 @@ static void draw_one(int32_t slot, bool wave_pass_open)
         BeginBlendMode(BLEND_ADDITIVE);
         for (const Vector2 &off : aura_offsets) {
             Rectangle shifted = { dest.x + off.x, dest.y + off.y, dest.width, dest.height };
-            DrawTexturePro(actor.texture, source, shifted, origin, actor.rotation, glow);
+            draw_cell_pro(actor.texture, source, shifted, origin, actor.rotation, glow, false);
         }
         EndBlendMode();
         break;
@@ -158,7 +160,7 @@ static void draw_one(int32_t slot, bool wave_pass_open)
         break;
     case DRAW_CREW:
         draw_health_bar(actor, x, dy, a);
-        DrawTexturePro(actor.texture, source, dest, origin, actor.rotation, tint);
+        draw_cell_pro(actor.texture, source, dest, origin, actor.rotation, tint, false);
         break;
     case DRAW_VOIDSTAR: {
         Color layer = Fade(HAZARD_C, 0.35f * a);
@@ -171,7 +173,7 @@ static void draw_one(int32_t slot, bool wave_pass_open)
         draw_sprite_rotated(tex_64x, 960, 0, (int32_t)x, (int32_t)dy, 64, 64, actor.rotation, s, Fade(WHITE_C, a));
         break;
     default:
-        DrawTexturePro(actor.texture, source, dest, origin, actor.rotation, tint);
+        draw_cell_pro(actor.texture, source, dest, origin, actor.rotation, tint, false);
         break;
     }
 }

@@ -1,6 +1,7 @@
 // assets.cpp -- the asset catalog: loads every picture, font and shader once.
 #include "shell/assets.h"
 
+#include "presentation/cell_bounds.h"
 #include "shell/game_state.h"   // Required for: game.mosaic, screen_size, screen_aspect
 
 Texture2D tex_title;
@@ -47,26 +48,27 @@ int mosaic_loc_aspect;
 struct TextureFile {
     Texture2D *texture;
     const char *file;
+    int32_t cell;   // sheets whose cells actors draw are measured, so only their visible part is drawn
 };
 
 static const TextureFile texture_files[] = {
-    { &tex_title,         "gfx/tex_title.png"         },
-    { &tex_title_bg,      "gfx/tex_title_bg.png"      },
-    { &tex_summary_bg,    "gfx/tex_summary_bg.png"    },
-    { &tex_8x,            "gfx/tex_8x.png"            },
-    { &tex_32x,           "gfx/tex_32x.png"           },
-    { &tex_64x,           "gfx/tex_64x.png"           },
-    { &box_tex,           "gfx/box_tex.png"           },
-    { &tex_crew,          "gfx/tex_crew.png"          },
-    { &tex_aura,          "gfx/tex_aura.png"          },
-    { &tex_voidstar,      "gfx/tex_voidstar.png"      },
-    { &tex_celestial_r,   "gfx/tex_celestial_r.png"   },
-    { &tex_celestial_b,   "gfx/tex_celestial_b.png"   },
-    { &tex_star,          "gfx/tex_star.png"          },
-    { &tex_stars,         "gfx/tex_stars.png"         },
-    { &tex_l_stripe,      "gfx/tex_l_stripe.png"      },
-    { &tex_stripes,       "gfx/tex_stripes.png"       },
-    { &tex_mouse_pointer, "gfx/tex_mouse_pointer.png" },
+    { &tex_title,         "gfx/tex_title.png",          0 },
+    { &tex_title_bg,      "gfx/tex_title_bg.png",       0 },
+    { &tex_summary_bg,    "gfx/tex_summary_bg.png",     0 },
+    { &tex_8x,            "gfx/tex_8x.png",             8 },
+    { &tex_32x,           "gfx/tex_32x.png",           32 },
+    { &tex_64x,           "gfx/tex_64x.png",            0 },
+    { &box_tex,           "gfx/box_tex.png",            0 },
+    { &tex_crew,          "gfx/tex_crew.png",          32 },
+    { &tex_aura,          "gfx/tex_aura.png",           0 },
+    { &tex_voidstar,      "gfx/tex_voidstar.png",       0 },
+    { &tex_celestial_r,   "gfx/tex_celestial_r.png",    0 },
+    { &tex_celestial_b,   "gfx/tex_celestial_b.png",    0 },
+    { &tex_star,          "gfx/tex_star.png",           0 },
+    { &tex_stars,         "gfx/tex_stars.png",          0 },
+    { &tex_l_stripe,      "gfx/tex_l_stripe.png",       0 },
+    { &tex_stripes,       "gfx/tex_stripes.png",        0 },
+    { &tex_mouse_pointer, "gfx/tex_mouse_pointer.png",  0 },
 };
 
 const int portrait_numbers[25] = {
@@ -75,7 +77,14 @@ const int portrait_numbers[25] = {
 
 void load_textures()
 {
-    for (const TextureFile &row : texture_files) *row.texture = LoadTexture(row.file);
+    for (const TextureFile &row : texture_files) {
+        Image image = LoadImage(row.file);
+        *row.texture = Texture2D{};
+        if (image.data == nullptr) continue;   // a missing picture costs its texture only
+        *row.texture = LoadTextureFromImage(image);
+        if (row.cell > 0) measure_cells(image, *row.texture, row.cell);
+        UnloadImage(image);
+    }
     map_1 = LoadImage("gfx/map_1.png");
     map_2 = LoadImage("gfx/map_2.png");
     for (int n : portrait_numbers) tex_port[n] = LoadTexture(TextFormat("gfx/tex_port_%i.png", n));

@@ -1,0 +1,121 @@
+// cell_bounds.cpp -- measuring sprite-sheet cells and drawing only their visible box
+#include "presentation/cell_bounds.h"
+
+#include <math.h>   // Required for: fabsf()
+
+
+// The sheets actors draw from: the 32 and 8 texel cells and the crew's 80.
+static const int32_t MAX_SHEETS = 4;
+static const int32_t MAX_SHEET_CELLS = 128;
+
+struct SheetCells {
+    unsigned int texture_id;   // 0: slot free
+    int32_t cell, columns, rows;
+    CellBox plain[MAX_SHEET_CELLS];
+    CellBox wave[MAX_SHEET_CELLS];
+};
+
+static SheetCells sheets[MAX_SHEETS];
+
+static SheetCells *find_sheet(unsigned int texture_id)
+{
+    if (texture_id == 0) return nullptr;
+    for (SheetCells &sheet : sheets)
+        if (sheet.texture_id == texture_id) return &sheet;
+    return nullptr;
+}
+
+// Grows a box, kept as inclusive corners while measuring, by one texel.
+static void take(int32_t x, int32_t y, int32_t *x0, int32_t *y0, int32_t *x1, int32_t *y1)
+{
+    if (x < *x0) *x0 = x;
+    if (y < *y0) *y0 = y;
+    if (x > *x1) *x1 = x;
+    if (y > *y1) *y1 = y;
+}
+
+static CellBox box_of(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    if (x1 < x0) return CellBox{ 0, 0, 0, 0 };
+    return CellBox{ (int16_t)x0, (int16_t)y0, (int16_t)(x1 - x0 + 1), (int16_t)(y1 - y0 + 1) };
+}
+
+void measure_cells(const Image &image, const Texture2D &texture, int32_t cell)
+{
+    if (image.data == nullptr || texture.id == 0 || cell <= 0) return;
+    if (image.width != texture.width || image.height != texture.height) return;
+    int32_t columns = image.width / cell, rows = image.height / cell;
+    if (columns <= 0 || rows <= 0 || columns * rows > MAX_SHEET_CELLS) return;
+    SheetCells *sheet = find_sheet(texture.id);
+    for (int32_t k = 0; sheet == nullptr && k < MAX_SHEETS; k++)
+        if (sheets[k].texture_id == 0) sheet = &sheets[k];
+    if (sheet == nullptr) return;
+
+    Color *pixels = LoadImageColors(image);
+    if (pixels == nullptr) return;
+    int32_t width = image.width, height = image.height;
+    // Textures repeat, so a ripple at the sheet's edge reads the other side.
+    auto visible = [&](int32_t x, int32_t y) {
+        x = (x + width) % width;
+        y = (y + height) % height;
+        return pixels[y * width + x].a != 0;
+    };
+    for (int32_t row = 0; row < rows; row++) {
+        for (int32_t column = 0; column < columns; column++) {
+            int32_t px0 = cell, py0 = cell, px1 = -1, py1 = -1;
+            int32_t wx0 = cell, wy0 = cell, wx1 = -1, wy1 = -1;
+            for (int32_t y = 0; y < cell; y++) {
+                for (int32_t x = 0; x < cell; x++) {
+                    int32_t tx = column * cell + x, ty = row * cell + y;
+                    if (visible(tx, ty)) take(x, y, &px0, &py0, &px1, &py1);
+                    bool reached = false;
+                    for (int32_t dy = -1; dy <= 1 && !reached; dy++)
+                        for (int32_t dx = -1; dx <= 1 && !reached; dx++) reached = visible(tx + dx, ty + dy);
+                    if (reached) take(x, y, &wx0, &wy0, &wx1, &wy1);
+                }
+            }
+            sheet->plain[row * columns + column] = box_of(px0, py0, px1, py1);
+            sheet->wave[row * columns + column] = box_of(wx0, wy0, wx1, wy1);
+        }
+    }
+    UnloadImageColors(pixels);
+    sheet->texture_id = texture.id;
+    sheet->cell = cell;
+    sheet->columns = columns;
+    sheet->rows = rows;
+}
+
+bool cell_box(const Texture2D &texture, int32_t cell_w, int32_t cell_h, int32_t cell_x, int32_t cell_y,
+              bool wave, CellBox *box)
+{
+    const SheetCells *sheet = find_sheet(texture.id);
+    if (sheet == nullptr || cell_w != sheet->cell || cell_h != sheet->cell) return false;
+    if (cell_x < 0 || cell_x >= sheet->columns || cell_y < 0 || cell_y >= sheet->rows) return false;
+    int32_t k = cell_y * sheet->columns + cell_x;
+    *box = wave ? sheet->wave[k] : sheet->plain[k];
+    return true;
+}
+
+void draw_cell_pro(const Texture2D &texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation,
+                   Color tint, bool wave)
+{
+    int32_t w = (int32_t)fabsf(source.width), h = (int32_t)source.height;
+    CellBox box;
+    bool whole_cells = w > 0 && h > 0 && (float)w == fabsf(source.width) && (float)h == source.height &&
+                       (int32_t)source.x % w == 0 && (int32_t)source.y % h == 0 &&
+                       (float)((int32_t)source.x) == source.x && (float)((int32_t)source.y) == source.y;
+    if (!whole_cells || !cell_box(texture, w, h, (int32_t)source.x / w, (int32_t)source.y / h, wave, &box)) {
+        DrawTexturePro(texture, source, dest, origin, rotation, tint);
+        return;
+    }
+    if (box.w == 0) return;   // nothing of this cell can show
+    bool mirrored = source.width < 0.0f;
+    float sx = dest.width / (float)w, sy = dest.height / (float)h;
+    // Where the box lies in the drawn cell: a mirrored cell shows it from the other side.
+    float left = (float)(mirrored ? w - box.x - box.w : box.x), top = (float)box.y;
+    Rectangle part_source = { source.x + (float)box.x, source.y + (float)box.y,
+                              (float)(mirrored ? -box.w : box.w), (float)box.h };
+    Rectangle part_dest = { dest.x, dest.y, (float)box.w * sx, (float)box.h * sy };
+    Vector2 part_origin = { origin.x - left * sx, origin.y - top * sy };
+    DrawTexturePro(texture, part_source, part_dest, part_origin, rotation, tint);
+}

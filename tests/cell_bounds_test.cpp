@@ -1,0 +1,117 @@
+// cell_bounds_test.cpp -- drawing only a cell's visible box leaves the same picture.
+#include <gtest/gtest.h>
+
+#include <math.h>     // Required for: fmodf()
+#include <string.h>   // Required for: memcmp()
+
+#include "presentation/cell_bounds.h"
+#include "shell/assets.h"
+#include "window_fixture.h"
+
+namespace {
+
+class CellBoundsTest : public WindowTest {};
+
+TEST_F(CellBoundsTest, BoxHoldsTheVisibleTexelsAndWhatARippleReaches)
+{
+    // Two 8-texel cells: one texel inside the first, one on its right edge
+    // next to the empty second cell, and one in the sheet's top left corner.
+    Image image = GenImageColor(16, 8, BLANK);
+    ImageDrawPixel(&image, 3, 4, WHITE);
+    ImageDrawPixel(&image, 7, 5, WHITE);
+    Texture2D texture = LoadTextureFromImage(image);
+    measure_cells(image, texture, 8);
+
+    struct Case { int32_t cell; bool wave; CellBox box; };
+    const Case cases[] = {
+        { 0, false, { 3, 4, 5, 2 } },
+        { 0, true,  { 2, 3, 6, 4 } },   // the ripple reaches a texel round each
+        { 1, false, { 0, 0, 0, 0 } },   // nothing visible
+        { 1, true,  { 0, 4, 1, 3 } },   // but a ripple reads the neighbour's edge
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.cell << (c.wave ? " wave" : " plain"));
+        CellBox box;
+        ASSERT_TRUE(cell_box(texture, 8, 8, c.cell, 0, c.wave, &box));
+        EXPECT_EQ(box.x, c.box.x);
+        EXPECT_EQ(box.y, c.box.y);
+        EXPECT_EQ(box.w, c.box.w);
+        EXPECT_EQ(box.h, c.box.h);
+    }
+    CellBox box;
+    EXPECT_FALSE(cell_box(texture, 8, 8, 2, 0, false, &box)) << "no such cell";
+    EXPECT_FALSE(cell_box(texture, 16, 16, 0, 0, false, &box)) << "not the measured cell size";
+    EXPECT_FALSE(cell_box(tex_64x, 64, 64, 0, 0, false, &box)) << "a sheet not measured";
+    UnloadTexture(texture);
+    UnloadImage(image);
+}
+
+// Every cell of the sheets actors draw from, drawn whole and drawn by its box,
+// in the ways actors draw them: the two pictures must be the same.
+TEST_F(CellBoundsTest, EveryActorSheetDrawsTheSamePictureByItsBox)
+{
+    struct Sheet { const Texture2D *texture; int32_t cell; float scale; };
+    const Sheet sheet_list[] = { { &tex_32x, 32, 1.0f }, { &tex_8x, 8, 4.0f }, { &tex_crew, 32, 1.0f } };
+    struct Way { float scale; float rotation; bool mirrored; bool wave; bool additive; };
+    const Way ways[] = {
+        { 4.0f,   0.0f, false, false, false },   // shots
+        { 3.0f,  37.5f, true,  false, false },   // turning wrecks, mirrored crew
+        { 1.37f, 200.0f, false, true, false },   // sparks through the wave shader
+        { 2.5f,  90.0f, true,  true,  false },
+        { 4.25f, 13.0f, false, false, true  },   // auras, added
+    };
+    RenderTexture2D target = LoadRenderTexture(1280, 1024);
+    auto draw_all = [&](const Sheet &sheet, const Way &way, bool by_box) {
+        BeginDrawing();
+        BeginTextureMode(target);
+        ClearBackground(Color{ 10, 20, 30, 255 });
+        if (way.wave) BeginShaderMode(wave_shader);
+        if (way.additive) BeginBlendMode(BLEND_ADDITIVE);
+        int32_t columns = sheet.texture->width / sheet.cell, rows = sheet.texture->height / sheet.cell;
+        float s = way.scale * sheet.scale, w = (float)sheet.cell;
+        for (int32_t k = 0; k < columns * rows; k++) {
+            Rectangle source = { (float)(k % columns) * w, (float)(k / columns) * w, way.mirrored ? -w : w, w };
+            Rectangle dest = { 50.3f + (float)(k % 15) * 82.0f, 60.7f + (float)(k / 15) * 110.0f, w * s, w * s };
+            Vector2 origin = { (float)(sheet.cell / 2) * s, (float)(sheet.cell / 2) * s };
+            Color tint = Fade(Color{ 255, 200, 120, 255 }, 0.6f);
+            if (by_box) draw_cell_pro(*sheet.texture, source, dest, origin, way.rotation, tint, way.wave);
+            else DrawTexturePro(*sheet.texture, source, dest, origin, way.rotation, tint);
+        }
+        if (way.additive) EndBlendMode();
+        if (way.wave) EndShaderMode();
+        EndTextureMode();
+        EndDrawing();
+        return LoadImageFromTexture(target.texture);
+    };
+
+    for (const Sheet &sheet : sheet_list) {
+        int32_t columns = sheet.texture->width / sheet.cell, rows = sheet.texture->height / sheet.cell;
+        ASSERT_GT(columns * rows, 0);
+        int64_t box_area = 0;
+        for (int32_t k = 0; k < columns * rows; k++) {
+            CellBox box;
+            ASSERT_TRUE(cell_box(*sheet.texture, sheet.cell, sheet.cell, k % columns, k / columns, false, &box));
+            box_area += box.w * box.h;
+        }
+        EXPECT_LT(box_area, (int64_t)columns * rows * sheet.cell * sheet.cell) << "some cell is smaller than its box";
+        for (const Way &way : ways) {
+            SCOPED_TRACE(testing::Message() << "cell " << sheet.cell << " sheet " << sheet.texture->width
+                                            << " wide, scale " << way.scale << ", turned " << way.rotation);
+            Image whole = draw_all(sheet, way, false), boxed = draw_all(sheet, way, true);
+            int32_t differing = 0;
+            const Color *a = (const Color *)whole.data, *b = (const Color *)boxed.data;
+            for (int32_t i = 0; i < whole.width * whole.height; i++)
+                if (memcmp(&a[i], &b[i], sizeof(Color)) != 0) differing++;
+            // A quad turned by an odd angle reaches its texels through other
+            // corners, so a few pixels on texel edges round to the neighbour.
+            bool odd_angle = fmodf(way.rotation, 90.0f) != 0.0f;
+            if (odd_angle) EXPECT_LE(differing, whole.width * whole.height / 10000);
+            else EXPECT_EQ(differing, 0);
+            UnloadImage(whole);
+            UnloadImage(boxed);
+        }
+    }
+    UnloadRenderTexture(target);
+}
+
+} // namespace
