@@ -199,12 +199,7 @@ static void end_battle()
     if (game.battle_result == 0) settle_win();
     else settle_loss();
 
-    game.team_damage[0] = 0;
-    game.team_damage[1] = 0;
-    game.battle_result = -1;
-    game.battle_opponent = -1;
-    game.idle_ticks = 0;
-    game.battle_timer = 0;
+    reset_battle_state();
     fade_music_out(BATTLE_MUSIC);
     fade_music_in(MAP_MUSIC);
 }
@@ -215,7 +210,6 @@ static void end_battle()
 void settle_battle_at_end_of_play()
 {
     if (game.battle_timer == 0 || game.battle_result == -1) return;
-    game.battle_fade = 0.0f;
     end_battle();
 }
 
