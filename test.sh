@@ -27,7 +27,8 @@ if [ "${ZV_QUICK:-0}" != 1 ]; then
   echo "== sanitizer build =="
   if ZORVANTIS_CMAKE_ARGS="-DZV_SANITIZE=ON -DZV_DATA=OFF" "$root/scripts/setup.sh" "$root/build-asan" >/dev/null; then
     for d in gfx shaders sfx; do ln -sfn "$root/build/run/$d" "$root/build-asan/run/$d"; done
-    ZV_SOAK_TURNS=300 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    # Frames are slow under the sanitizers: the e2e player holds each press longer.
+    ZV_SOAK_TURNS=300 ZV_E2E_HOLD=0.6 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
       "$root/scripts/run_tests.sh" "$root/build-asan" 2>&1 | tee "$root/build-asan/test.log"
     count "$root/build-asan/test.log"
   else

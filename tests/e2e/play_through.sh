@@ -9,7 +9,7 @@ set -u
 run_dir=$1; eye=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$run_dir"/. "$work"/
+cp -rL "$run_dir"/. "$work"/   # -L: the sanitizer build links its data folders
 . "$(dirname "$0")/player.sh"
 convert "$work/gfx/map_1.png" -depth 8 "$work/map.ppm" || fail "cannot read the map picture"
 
@@ -19,12 +19,13 @@ view() {   # where the nodes are on screen now; the first line is the node neare
   grep '^node ' "$work/view.txt" >"$work/nodes.txt"
 }
 
+# Its reports go to stderr: settle's output is the node it found.
 answer_events() {   # answer whatever the galaxy opened by itself: an event's OK, or a patrol's attack
   local round
   for round in 1 2 3 4 5 6; do
-    if hovered $EVENT_OK; then echo "event answered"; click $EVENT_OK; sleep 1; continue; fi
+    if hovered $EVENT_OK; then echo "event answered" >&2; click $EVENT_OK; sleep 1; continue; fi
     if hovered $ITEM_0; then
-      echo "attacked: fighting it out"
+      echo "attacked: fighting it out" >&2
       click $ITEM_0
       local start=$SECONDS
       until hovered $PASS_TIME || hovered $CONTINUE; do
@@ -77,10 +78,25 @@ start_game
 title_to_play
 echo "playing"
 
-tried=""; traded=0; dest=""; arrived=0
-for journey in 1 2 3 4 5 6 7 8; do
+tried=""; traded=0; dest=""; from=""; arrived=0; stays=0
+for journey in $(seq 1 12); do
   here=$(settle) || fail "the camera never came to rest"
   [ -n "$dest" ] && [ "$here" = "$dest" ] && arrived=$((arrived + 1))
+  if [ -n "$dest" ] && [ "$here" = "$from" ] && [ $stays -lt 2 ]; then
+    # The ship never left. A press can fall between two slow frames (the
+    # sanitizer build draws slowly), and the choice may still stand: every
+    # click on the node either chooses it or sets off, so one more click
+    # moves things on. Twice at most, for a node no route reaches.
+    stays=$((stays + 1))
+    read -r dx dy <<<"$(node_place "$dest")"
+    if [ -n "$dx" ]; then
+      echo "journey $journey: the ship stayed at node $here; node $dest clicked again"
+      click "$dx" "$dy"
+      sleep 2
+      continue
+    fi
+  fi
+  stays=0
   tried="$tried $here"
   read -r hx hy <<<"$(node_place "$here")"
   planet=$(awk -v n="$here" '$2 == n { print ($5 >= 0.3) }' "$work/nodes.txt")
@@ -100,12 +116,13 @@ for journey in 1 2 3 4 5 6 7 8; do
   read -r dest dx dy <<<"$(pick_destination "$tried")"
   [ -n "$dest" ] || fail "no node to travel to"
   echo "journey $journey: node $here to node $dest"
+  from=$here
   tried="$tried $dest"   # a node that could not be reached is not aimed at again
   click "$dx" "$dy"; sleep 1
   click "$dx" "$dy"
   sleep 2
 done
-[ $traded = 1 ] || fail "found no planet to trade with in 8 journeys"
+[ $traded = 1 ] || fail "found no planet to trade with in 12 journeys"
 # Events may end a journey early, but not every one of them.
 [ $arrived -ge 1 ] || [ "$journey" = 1 ] || fail "no journey reached the node clicked twice"
 
