@@ -1,8 +1,7 @@
 // cell_bounds_test.cpp -- drawing only a cell's visible box leaves the same picture.
 #include <gtest/gtest.h>
 
-#include <math.h>     // Required for: fmodf()
-#include <string.h>   // Required for: memcmp()
+#include <math.h>   // Required for: cosf(), sinf(), fabsf(), roundf()
 
 #include "presentation/cell_bounds.h"
 #include "shell/assets.h"
@@ -11,6 +10,8 @@
 namespace {
 
 class CellBoundsTest : public WindowTest {};
+
+bool same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 TEST_F(CellBoundsTest, BoxHoldsTheVisibleTexelsAndWhatARippleReaches)
 {
@@ -41,37 +42,52 @@ TEST_F(CellBoundsTest, BoxHoldsTheVisibleTexelsAndWhatARippleReaches)
     CellBox box;
     EXPECT_FALSE(cell_box(texture, 8, 8, 2, 0, false, &box)) << "no such cell";
     EXPECT_FALSE(cell_box(texture, 16, 16, 0, 0, false, &box)) << "not the measured cell size";
-    EXPECT_FALSE(cell_box(tex_64x, 64, 64, 0, 0, false, &box)) << "a sheet not measured";
+    EXPECT_FALSE(cell_box(tex_aura, 32, 32, 0, 0, false, &box)) << "a sheet not measured";
     UnloadTexture(texture);
     UnloadImage(image);
 }
 
-// Every cell of the sheets actors draw from, drawn whole and drawn by its box,
-// in the ways actors draw them: the two pictures must be the same.
+// Every cell of the measured sheets, drawn whole and drawn by its box, in the
+// ways actors and the map draw them: the two pictures must be the same.
 TEST_F(CellBoundsTest, EveryActorSheetDrawsTheSamePictureByItsBox)
 {
     struct Sheet { const Texture2D *texture; int32_t cell; float scale; };
-    const Sheet sheet_list[] = { { &tex_32x, 32, 1.0f }, { &tex_8x, 8, 4.0f }, { &tex_crew, 32, 1.0f } };
+    const Sheet sheet_list[] = {
+        { &tex_32x, 32, 1.0f },          { &tex_8x, 8, 4.0f },          { &tex_crew, 32, 1.0f },
+        { &tex_64x, 64, 0.5f },          { &tex_star, 64, 0.5f },       { &tex_voidstar, 128, 0.3f },
+        { &tex_celestial_b, 173, 0.2f }, { &tex_celestial_r, 173, 0.2f },
+    };
     struct Way { float scale; float rotation; bool mirrored; bool wave; bool additive; };
     const Way ways[] = {
         { 4.0f,   0.0f, false, false, false },   // shots
         { 3.0f,  37.5f, true,  false, false },   // turning wrecks, mirrored crew
         { 1.37f, 200.0f, false, true, false },   // sparks through the wave shader
         { 2.5f,  90.0f, true,  true,  false },
+        { 0.8f,   0.0f, false, false, false },   // map sprites at a fraction
         { 4.25f, 13.0f, false, false, true  },   // auras, added
     };
+    const float WAVE_TIME = 1.7f;
+    const float wave_settings[6] = { 10.0f, 10.0f, 4.0f, 4.0f, 18.0f, 18.0f };
+    auto place = [](int32_t k) { return Vector2{ 50.3f + (float)(k % 15) * 82.0f, 60.7f + (float)(k / 15) * 110.0f }; };
     RenderTexture2D target = LoadRenderTexture(1280, 1024);
     auto draw_all = [&](const Sheet &sheet, const Way &way, bool by_box) {
         BeginDrawing();
         BeginTextureMode(target);
         ClearBackground(Color{ 10, 20, 30, 255 });
-        if (way.wave) BeginShaderMode(wave_shader);
+        if (way.wave) {
+            const int *locs[6] = { &wave_loc_freq_x, &wave_loc_freq_y, &wave_loc_amp_x,
+                                   &wave_loc_amp_y, &wave_loc_speed_x, &wave_loc_speed_y };
+            for (int i = 0; i < 6; i++) SetShaderValue(wave_shader, *locs[i], &wave_settings[i], SHADER_UNIFORM_FLOAT);
+            SetShaderValue(wave_shader, wave_loc_time, &WAVE_TIME, SHADER_UNIFORM_FLOAT);
+            BeginShaderMode(wave_shader);
+        }
         if (way.additive) BeginBlendMode(BLEND_ADDITIVE);
         int32_t columns = sheet.texture->width / sheet.cell, rows = sheet.texture->height / sheet.cell;
         float s = way.scale * sheet.scale, w = (float)sheet.cell;
         for (int32_t k = 0; k < columns * rows; k++) {
             Rectangle source = { (float)(k % columns) * w, (float)(k / columns) * w, way.mirrored ? -w : w, w };
-            Rectangle dest = { 50.3f + (float)(k % 15) * 82.0f, 60.7f + (float)(k / 15) * 110.0f, w * s, w * s };
+            Vector2 at = place(k);
+            Rectangle dest = { at.x, at.y, w * s, w * s };
             Vector2 origin = { (float)(sheet.cell / 2) * s, (float)(sheet.cell / 2) * s };
             Color tint = Fade(Color{ 255, 200, 120, 255 }, 0.6f);
             if (by_box) draw_cell_pro(*sheet.texture, source, dest, origin, way.rotation, tint, way.wave);
@@ -98,15 +114,40 @@ TEST_F(CellBoundsTest, EveryActorSheetDrawsTheSamePictureByItsBox)
             SCOPED_TRACE(testing::Message() << "cell " << sheet.cell << " sheet " << sheet.texture->width
                                             << " wide, scale " << way.scale << ", turned " << way.rotation);
             Image whole = draw_all(sheet, way, false), boxed = draw_all(sheet, way, true);
-            int32_t differing = 0;
-            const Color *a = (const Color *)whole.data, *b = (const Color *)boxed.data;
-            for (int32_t i = 0; i < whole.width * whole.height; i++)
-                if (memcmp(&a[i], &b[i], sizeof(Color)) != 0) differing++;
-            // A quad turned by an odd angle reaches its texels through other
-            // corners, so a few pixels on texel edges round to the neighbour.
-            bool odd_angle = fmodf(way.rotation, 90.0f) != 0.0f;
-            if (odd_angle) EXPECT_LE(differing, whole.width * whole.height / 10000);
-            else EXPECT_EQ(differing, 0);
+            // Where a pixel's centre samples the sheet exactly on the edge
+            // between two texels, the two quads may round either way: the
+            // pictures may differ there and nowhere else. The read-back rows
+            // run bottom up, as the wave shader's pixel rows do.
+            float s = way.scale * sheet.scale, w = (float)sheet.cell;
+            float c = cosf(way.rotation * DEG2RAD), sn = sinf(way.rotation * DEG2RAD);
+            auto on_texel_edge = [&](int32_t x, int32_t row) {
+                float px = (float)x + 0.5f, py = (float)(whole.height - 1 - row) + 0.5f;
+                float shift_u = 0.0f, shift_v = 0.0f;
+                if (way.wave) {
+                    float fy = ((float)row + 0.5f) / (float)whole.height, fx = px / (float)whole.width;
+                    shift_u = sinf(fy * wave_settings[0] + WAVE_TIME * wave_settings[4]) * wave_settings[2] * 0.25f;
+                    shift_v = cosf(fx * wave_settings[1] + WAVE_TIME * wave_settings[5]) * wave_settings[3] * 0.25f;
+                }
+                for (int32_t k = 0; k < columns * rows; k++) {
+                    Vector2 at = place(k);
+                    float dx = px - at.x, dy = py - at.y;
+                    float half = (float)(sheet.cell / 2) * s;
+                    float lx = (dx * c + dy * sn + half) / s, ly = (-dx * sn + dy * c + half) / s;
+                    if (lx < -0.01f || ly < -0.01f || lx > w + 0.01f || ly > w + 0.01f) continue;
+                    float u = (float)(k % columns) * w + (way.mirrored ? w - lx : lx) + shift_u;
+                    float v = (float)(k / columns) * w + ly + shift_v;
+                    if (fabsf(u - roundf(u)) < 0.01f || fabsf(v - roundf(v)) < 0.01f) return true;
+                }
+                return false;
+            };
+            int32_t differing = 0, unexplained = 0;
+            for (int32_t y = 0; y < whole.height; y++)
+                for (int32_t x = 0; x < whole.width; x++) {
+                    if (same(GetImageColor(whole, x, y), GetImageColor(boxed, x, y))) continue;
+                    differing++;
+                    if (!on_texel_edge(x, y)) unexplained++;
+                }
+            EXPECT_EQ(unexplained, 0) << "of " << differing << " pixels that differ";
             UnloadImage(whole);
             UnloadImage(boxed);
         }

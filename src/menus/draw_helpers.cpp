@@ -1,6 +1,8 @@
 // draw_helpers.cpp -- text and sprite-cell drawing shared by every screen.
 #include "menus/draw_helpers.h"
 
+#include "presentation/cell_bounds.h"   // Required for: draw_cell_pro()
+
 // Integer-scaled size: the bitmap fonts stay crisp only at whole multiples.
 static float font_size(const Font &font, int32_t scale)
 {
@@ -68,5 +70,5 @@ void draw_sprite_rotated(const Texture2D &texture, int32_t sx, int32_t sy, int32
     Rectangle dest = { (float)dx, (float)dy, (float)w * scale, (float)h * scale };
     // Halved as integers: an odd cell turns about the pixel left of its true centre.
     Vector2 origin = { (float)(w / 2) * scale, (float)(h / 2) * scale };
-    DrawTexturePro(texture, source, dest, origin, rotation, tint);
+    draw_cell_pro(texture, source, dest, origin, rotation, tint, false);
 }

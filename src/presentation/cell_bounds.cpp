@@ -4,8 +4,8 @@
 #include <math.h>   // Required for: fabsf()
 
 
-// The sheets actors draw from: the 32 and 8 texel cells and the crew's 80.
-static const int32_t MAX_SHEETS = 4;
+// The sheets actors and the map draw turned and scaled: eight, and room to spare.
+static const int32_t MAX_SHEETS = 12;
 static const int32_t MAX_SHEET_CELLS = 128;
 
 struct SheetCells {

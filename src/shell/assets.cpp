@@ -48,7 +48,7 @@ int mosaic_loc_aspect;
 struct TextureFile {
     Texture2D *texture;
     const char *file;
-    int32_t cell;   // sheets whose cells actors draw are measured, so only their visible part is drawn
+    int32_t cell;   // sheets drawn by cells are measured, so only their visible part is drawn
 };
 
 static const TextureFile texture_files[] = {
@@ -57,14 +57,14 @@ static const TextureFile texture_files[] = {
     { &tex_summary_bg,    "gfx/tex_summary_bg.png",     0 },
     { &tex_8x,            "gfx/tex_8x.png",             8 },
     { &tex_32x,           "gfx/tex_32x.png",           32 },
-    { &tex_64x,           "gfx/tex_64x.png",            0 },
+    { &tex_64x,           "gfx/tex_64x.png",           64 },
     { &box_tex,           "gfx/box_tex.png",            0 },
     { &tex_crew,          "gfx/tex_crew.png",          32 },
     { &tex_aura,          "gfx/tex_aura.png",           0 },
-    { &tex_voidstar,      "gfx/tex_voidstar.png",       0 },
-    { &tex_celestial_r,   "gfx/tex_celestial_r.png",    0 },
-    { &tex_celestial_b,   "gfx/tex_celestial_b.png",    0 },
-    { &tex_star,          "gfx/tex_star.png",           0 },
+    { &tex_voidstar,      "gfx/tex_voidstar.png",     128 },
+    { &tex_celestial_r,   "gfx/tex_celestial_r.png",  173 },
+    { &tex_celestial_b,   "gfx/tex_celestial_b.png",  173 },
+    { &tex_star,          "gfx/tex_star.png",          64 },
     { &tex_stars,         "gfx/tex_stars.png",          0 },
     { &tex_l_stripe,      "gfx/tex_l_stripe.png",       0 },
     { &tex_stripes,       "gfx/tex_stripes.png",        0 },
