@@ -74,8 +74,17 @@ ITEM_0="660 162"; ITEM_1="660 264"; ITEM_2="660 367"; UPGRADE_LEAVE="660 532"; E
 
 start_game() {   # start the executable in $work; sets $pid
   rm -f "$work/__LOG.txt"   # a log copied from the run folder is not this game's
-  (cd "$work" && exec ./zorvantis >game.out 2>&1) &
-  pid=$!
+  local try
+  for try in 1 2 3; do
+    (cd "$work" && exec ./zorvantis >game.out 2>&1) &
+    pid=$!
+    sleep 1
+    # A busy virtual display now and then refuses a connection; that is not the game's doing.
+    game_alive || ! grep -q "Failed to open display" "$work/game.out" && return 0
+    wait "$pid"
+    echo "the display refused the game's window (try $try)" >&2
+    sleep 2
+  done
 }
 
 title_to_play() {   # from the title screen into play; the CRT pass off so the eye sees straight
