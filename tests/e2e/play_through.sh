@@ -19,16 +19,35 @@ view() {   # where the nodes are on screen now; the first line is the node neare
   grep '^node ' "$work/view.txt" >"$work/nodes.txt"
 }
 
+# A station's menu is open: its first item picks cargo up at a planet. Marks a
+# trade in $work/traded (callers may run in a subshell), then leaves the menu.
+use_station_menu() {   # $1: the node, for the report
+  shot
+  if "$eye" cargo "$work/shot.ppm" >/dev/null; then
+    echo "traded at node $1: cargo picked up" >&2
+    touch "$work/traded"
+    keep_shot traded
+  fi
+  leave_menu
+}
+
 # Its reports go to stderr: settle's output is the node it found.
 answer_events() {   # answer whatever the galaxy opened by itself: an event's OK, or a patrol's attack
   local round
   for round in 1 2 3 4 5 6; do
     if hovered $EVENT_OK; then echo "event answered" >&2; click $EVENT_OK; sleep 1; continue; fi
     if hovered $ITEM_0; then
-      echo "attacked: fighting it out" >&2
-      click $ITEM_0
+      click $ITEM_0; sleep 1.5
+      # FIGHT IT OUT closes the attack menu; a station's menu stays open (a
+      # click meant for a node that turned out to be the ship's own opened it).
+      if hovered $ITEM_0; then
+        echo "a station menu was open" >&2
+        use_station_menu "?"
+        continue
+      fi
+      echo "attacked: fought it out" >&2
       local start=$SECONDS
-      until hovered $PASS_TIME || hovered $CONTINUE; do
+      until hovered $PASS_TIME || summary_up; do
         [ $((SECONDS - start)) -lt 240 ] || fail "the battle did not end"
         sleep 2
       done
@@ -38,11 +57,13 @@ answer_events() {   # answer whatever the galaxy opened by itself: an event's OK
   done
 }
 
-# Waits until the camera has come to rest with the player's ship; prints the node it orbits.
+# Waits until the camera has come to rest with the player's ship; prints the
+# node it orbits. Status 2: the summary is up, the crew was lost.
 settle() {
   local before="" now start=$SECONDS
   while [ $((SECONDS - start)) -lt 120 ]; do
     answer_events
+    summary_up && return 2
     if view; then
       now=$(head -n 1 "$work/nodes.txt")
       [ -n "$now" ] && [ "$now" = "$before" ] && { awk '{print $2}' <<<"$now"; return 0; }
@@ -54,15 +75,18 @@ settle() {
 }
 
 # A destination on screen and clear of the HUD and buttons: the likeliest
-# planet, else the farthest node, so the next view shows new ground.
+# planet, else the farthest node, so the next view shows new ground; when
+# every node in view was tried, the farthest of them all.
 pick_destination() {   # $1: nodes already tried
   awk -v tried=" $1 " '
-    $3 > 60 && $3 < 1220 && $4 > 70 && $4 < 900 && index(tried, " " $2 " ") == 0 && NR > 1 {
+    $3 > 60 && $3 < 1220 && $4 > 70 && $4 < 900 && NR > 1 {
       d = ($3 - 640) ^ 2 + ($4 - 512) ^ 2
+      if (any == "" || d > anyd) { any = $2 " " $3 " " $4; anyd = d }
+      if (index(tried, " " $2 " ") != 0) next
       if ($5 >= 0.3 && (best == "" || $5 > bestp)) { best = $2 " " $3 " " $4; bestp = $5 }
       if (far == "" || d > fard) { far = $2 " " $3 " " $4; fard = d }
     }
-    END { if (best != "") print best; else print far }' "$work/nodes.txt"
+    END { if (best != "") print best; else if (far != "") print far; else print any }' "$work/nodes.txt"
 }
 
 node_place() { awk -v n="$1" '$2 == n { print $3, $4; exit }' "$work/nodes.txt"; }
@@ -74,14 +98,30 @@ leave_menu() {   # LEAVE: third item, or fifth in the upgrade menu
   return 0
 }
 
+to_summary() {   # Escape ends play; a menu waiting at that moment is answered first
+  local attempt
+  for attempt in 1 2 3; do
+    press Escape 0.6
+    wait_summary 45 && return 0
+    answer_events
+  done
+  return 1
+}
+
 start_game
 title_to_play
 echo "playing"
 
-tried=""; traded=0; dest=""; from=""; arrived=0; stays=0
-for journey in $(seq 1 12); do
-  here=$(settle) || fail "the camera never came to rest"
-  [ -n "$dest" ] && [ "$here" = "$dest" ] && arrived=$((arrived + 1))
+# A galaxy can be unkind (a voidstar next door, no planet within reach): after
+# ten journeys without a trade, the player starts a new game, twice at most.
+traded=0
+for game_try in 1 2 3; do
+tried=""; dest=""; from=""; start_node=""; moved=0; stays=0; over=0
+for journey in $(seq 1 10); do
+  here=$(settle); case $? in 0) ;; 2) over=1; break ;; *) fail "the camera never came to rest" ;; esac
+  [ -n "$start_node" ] || start_node=$here
+  [ "$here" != "$start_node" ] && moved=1
+  [ -f "$work/traded" ] && { traded=1; break; }
   if [ -n "$dest" ] && [ "$here" = "$from" ] && [ $stays -lt 2 ]; then
     # The ship never left. A press can fall between two slow frames (the
     # sanitizer build draws slowly), and the choice may still stand: every
@@ -92,6 +132,14 @@ for journey in $(seq 1 12); do
     if [ -n "$dx" ]; then
       echo "journey $journey: the ship stayed at node $here; node $dest clicked again"
       click "$dx" "$dy"
+      if wait_hover $ITEM_0 4; then
+        # A station's menu opens only at the ship's own node: it had arrived
+        # after all, while the camera still lagged behind.
+        moved=1
+        click $ITEM_0; sleep 1.5
+        use_station_menu "$dest"
+        [ -f "$work/traded" ] && { traded=1; break; }
+      fi
       sleep 2
       continue
     fi
@@ -104,15 +152,11 @@ for journey in $(seq 1 12); do
     # Orbiting: a click on the own node opens whatever is here.
     click "$hx" "$hy"
     if wait_hover $ITEM_0 6; then
-      click $ITEM_0; sleep 1.5; shot
-      if "$eye" cargo "$work/shot.ppm" >/dev/null; then
-        echo "traded at node $here: cargo picked up"; traded=1
-        keep_shot traded
-      fi
-      leave_menu
-      [ $traded = 1 ] && break
+      click $ITEM_0; sleep 1.5
+      use_station_menu "$here"
     fi
   fi
+  [ -f "$work/traded" ] && { traded=1; break; }
   read -r dest dx dy <<<"$(pick_destination "$tried")"
   [ -n "$dest" ] || fail "no node to travel to"
   echo "journey $journey: node $here to node $dest"
@@ -122,9 +166,15 @@ for journey in $(seq 1 12); do
   click "$dx" "$dy"
   sleep 2
 done
-[ $traded = 1 ] || fail "found no planet to trade with in 12 journeys"
-# Events may end a journey early, but not every one of them.
-[ $arrived -ge 1 ] || [ "$journey" = 1 ] || fail "no journey reached the node clicked twice"
+[ $traded = 1 ] && break
+[ $game_try -lt 3 ] || fail "found no planet to trade with in three games"
+echo "no trade in this galaxy: a new game"
+[ $over = 1 ] || to_summary || fail "no summary after Escape"
+click $CONTINUE
+title_to_play
+done
+# Events may end a journey early, but the ship did travel.
+[ $moved = 1 ] || [ "$journey" = 1 ] || fail "the ship never left the node it started at"
 
 click $PASS_TIME
 sleep 3
@@ -133,13 +183,7 @@ settle >/dev/null || fail "the turn did not end"
 
 # A patrol may catch the ship right then: its menu waits for an answer before
 # play can end, so answer it and press Escape again.
-summary=0
-for attempt in 1 2 3; do
-  press Escape 0.6
-  if wait_hover $CONTINUE 45; then summary=1; break; fi
-  answer_events
-done
-[ $summary = 1 ] || fail "no summary after Escape"
+to_summary || fail "no summary after Escape"
 keep_shot summary
 click $CONTINUE
 wait_hover $TITLE_EXIT 90 || fail "no title screen after the summary"

@@ -46,6 +46,22 @@ wait_hover() {   # wait up to SECONDS for a clickable item at X Y
   return 1
 }
 
+# The summary is up: its CONTINUE glows and there is no PASS TIME button. (The
+# play screen's crew icons, under CONTINUE's place, can share its glow colour.)
+summary_up() {
+  hovered $CONTINUE && ! hovered $PASS_TIME
+}
+
+wait_summary() {   # wait up to SECONDS for the summary
+  local seconds=$1 start=$SECONDS
+  while [ $((SECONDS - start)) -lt "$seconds" ]; do
+    if ! game_alive; then wait "$pid"; fail "the game ended by itself (status $?)"; fi
+    summary_up && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
 game_alive() { kill -0 "$pid" 2>/dev/null; }
 
 wait_exit() {   # wait up to SECONDS for the game to end; sets $status
