@@ -35,7 +35,6 @@ static const float PIXEL_H = 21.5f;
 
 enum { PLANET_TRIES = 18, PLANET_NAMES = 80, FREE_NODE_TRIES = 501 };
 
-
 // Sprites of the map objects in tex_32x.
 enum {
     SPRITE_PLAYER = 5, SPRITE_PIMP = 7, SPRITE_ADVANCED = 8, SPRITE_STARSHIP = 9,

@@ -3,7 +3,6 @@
 
 #include <math.h>   // Required for: fabsf()
 
-
 // The sheets actors and the map draw turned and scaled: eight, and room to spare.
 static const int32_t MAX_SHEETS = 12;
 static const int32_t MAX_SHEET_CELLS = 128;
@@ -54,28 +53,30 @@ void measure_cells(const Image &image, const Texture2D &texture, int32_t cell)
     Color *pixels = LoadImageColors(image);
     if (pixels == nullptr) return;
     int32_t width = image.width, height = image.height;
-    // Textures repeat, so a ripple at the sheet's edge reads the other side.
-    auto visible = [&](int32_t x, int32_t y) {
-        x = (x + width) % width;
-        y = (y + height) % height;
-        return pixels[y * width + x].a != 0;
-    };
     for (int32_t row = 0; row < rows; row++) {
         for (int32_t column = 0; column < columns; column++) {
+            // The cell's visible texels, and those in the ring of texels round
+            // it (textures repeat, so the ring wraps at the sheet's edges). A
+            // ripple reaches one texel, so the wave box is the ring's box grown
+            // by one and held to the cell.
             int32_t px0 = cell, py0 = cell, px1 = -1, py1 = -1;
-            int32_t wx0 = cell, wy0 = cell, wx1 = -1, wy1 = -1;
-            for (int32_t y = 0; y < cell; y++) {
-                for (int32_t x = 0; x < cell; x++) {
-                    int32_t tx = column * cell + x, ty = row * cell + y;
-                    if (visible(tx, ty)) take(x, y, &px0, &py0, &px1, &py1);
-                    bool reached = false;
-                    for (int32_t dy = -1; dy <= 1 && !reached; dy++)
-                        for (int32_t dx = -1; dx <= 1 && !reached; dx++) reached = visible(tx + dx, ty + dy);
-                    if (reached) take(x, y, &wx0, &wy0, &wx1, &wy1);
+            int32_t rx0 = cell + 1, ry0 = cell + 1, rx1 = -2, ry1 = -2;
+            for (int32_t y = -1; y <= cell; y++) {
+                for (int32_t x = -1; x <= cell; x++) {
+                    int32_t tx = (column * cell + x + width) % width, ty = (row * cell + y + height) % height;
+                    if (pixels[ty * width + tx].a == 0) continue;
+                    take(x, y, &rx0, &ry0, &rx1, &ry1);
+                    if (x >= 0 && y >= 0 && x < cell && y < cell) take(x, y, &px0, &py0, &px1, &py1);
                 }
             }
             sheet->plain[row * columns + column] = box_of(px0, py0, px1, py1);
-            sheet->wave[row * columns + column] = box_of(wx0, wy0, wx1, wy1);
+            CellBox &wave = sheet->wave[row * columns + column];
+            wave = CellBox{ 0, 0, 0, 0 };
+            if (rx1 >= rx0) {
+                int32_t x0 = rx0 > 0 ? rx0 - 1 : 0, y0 = ry0 > 0 ? ry0 - 1 : 0;
+                int32_t x1 = rx1 + 1 < cell ? rx1 + 1 : cell - 1, y1 = ry1 + 1 < cell ? ry1 + 1 : cell - 1;
+                wave = box_of(x0, y0, x1, y1);
+            }
         }
     }
     UnloadImageColors(pixels);
