@@ -36,15 +36,18 @@ hovered() {   # is the game waiting for a click at X Y? (the item glows)
   "$eye" hover "$work/shot.ppm" "$1" "$2" >/dev/null
 }
 
-wait_hover() {   # wait up to SECONDS for a clickable item at X Y
-  local x=$1 y=$2 seconds=$3 start=$SECONDS
+wait_for() {   # wait up to SECONDS for COMMAND... to succeed, the game still running
+  local seconds=$1 start=$SECONDS
+  shift
   while [ $((SECONDS - start)) -lt "$seconds" ]; do
     if ! game_alive; then wait "$pid"; fail "the game ended by itself (status $?)"; fi
-    hovered "$x" "$y" && return 0
+    "$@" && return 0
     sleep 0.5
   done
   return 1
 }
+
+wait_hover() { wait_for "$3" hovered "$1" "$2"; }   # X Y SECONDS: a clickable item at X Y
 
 # The summary is up: its CONTINUE glows and there is no PASS TIME button. (The
 # play screen's crew icons, under CONTINUE's place, can share its glow colour.)
@@ -52,15 +55,7 @@ summary_up() {
   hovered $CONTINUE && ! hovered $PASS_TIME
 }
 
-wait_summary() {   # wait up to SECONDS for the summary
-  local seconds=$1 start=$SECONDS
-  while [ $((SECONDS - start)) -lt "$seconds" ]; do
-    if ! game_alive; then wait "$pid"; fail "the game ended by itself (status $?)"; fi
-    summary_up && return 0
-    sleep 0.5
-  done
-  return 1
-}
+wait_summary() { wait_for "$1" summary_up; }   # SECONDS
 
 game_alive() { kill -0 "$pid" 2>/dev/null; }
 
