@@ -13,6 +13,7 @@
 //                                       "node I X Y PLANET_SCORE", the one nearest the centre first
 //   eye hover <shot.ppm> X Y            exit 0 when a menu item or button under (X, Y) glows
 //                                       in its hover colour (the game is waiting for a click there)
+//   eye bar   <shot.ppm> Y              exit 0 when the menu item bar at row Y glows end to end
 //   eye cargo <shot.ppm>                exit 0 when the HUD shows cargo icons
 //   eye lum   <shot.ppm> X Y W H        prints the mean brightness of a rectangle
 #include <math.h>
@@ -151,6 +152,20 @@ static int cmd_view(const Picture &shot, const Picture &map)
         }
     printf("nodes %zu markers %zu matched %d\n", nodes.size(), spots.size(), best_votes);
     if (best_votes < 2) return 1;
+    // The winning pairing alone can be off by the 3-pixel tolerance, and which
+    // pairing wins can change from one shot to the next: the mean over every
+    // matched marker gives the same camera for the same screen.
+    {
+        float sx = 0.0f, sy = 0.0f;
+        int n = 0;
+        for (const Spot &o : spots)
+            for (const World &m : nodes)
+                if (fabsf(m.x - best_tx - o.x) <= 3.0f && fabsf(m.y - best_ty - o.y) <= 3.0f) {
+                    sx += m.x - o.x; sy += m.y - o.y; n++;
+                    break;
+                }
+        if (n > 0) { best_tx = sx / n; best_ty = sy / n; }
+    }
 
     struct Seen { int index, x, y; float planet, centre; };
     std::vector<Seen> seen;
@@ -167,8 +182,12 @@ static int cmd_view(const Picture &shot, const Picture &map)
     return 0;
 }
 
-// Hover colours are full-saturation oranges and yellows; the pointer is drawn
-// below and right of the hot spot, so the patch left of it is looked at.
+// Hover colours are full-saturation reds, oranges and yellows, seen through
+// a menu that lets some of the blue behind it through: red well above blue.
+static bool warm(const unsigned char *c) { return c[0] > 120 && c[0] > c[2] + 80; }
+
+// The pointer is drawn below and right of its hot spot, so the patch left of
+// the hot spot is looked at.
 static int cmd_hover(const Picture &p, int x, int y)
 {
     int hits = 0, all = 0;
@@ -177,10 +196,28 @@ static int cmd_hover(const Picture &p, int x, int y)
             if (!p.inside(x + dx, y + dy)) continue;
             const unsigned char *c = p.at(x + dx, y + dy);
             all++;
-            if (c[0] > 150 && c[1] > 60 && c[2] < 90 && c[0] > c[2] + 100) hits++;
+            if (warm(c)) hits++;
         }
     printf("hover %d of %d\n", hits, all);
     return all > 0 && hits * 4 > all ? 0 : 1;   // the CRT mask blacks out many pixels
+}
+
+// A menu item glows across its whole bar (x 600 to 1260), not just under the
+// pointer: both ends beside the label are looked at, so an orange planet of the
+// map showing through a menu's place is not taken for a waiting item.
+static int cmd_bar(const Picture &p, int y)
+{
+    int n_warm = 0, all = 0;
+    for (int yy = y - 10; yy <= y + 10; yy += 5)
+        for (int x = 610; x <= 1250; x += 10) {
+            if (x > 760 && x < 1110) continue;   // the label
+            if (!p.inside(x, yy)) continue;
+            const unsigned char *c = p.at(x, yy);
+            all++;
+            if (warm(c)) n_warm++;
+        }
+    printf("bar %d of %d\n", n_warm, all);
+    return all > 0 && n_warm * 4 >= all * 3 ? 0 : 1;
 }
 
 // Cargo icons sit on the bottom row in the four cargo colours.
@@ -211,7 +248,7 @@ static int cmd_lum(const Picture &p, int x, int y, int w, int h)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) { fprintf(stderr, "usage: eye view|hover|cargo|lum SHOT.ppm ...\n"); return 2; }
+    if (argc < 3) { fprintf(stderr, "usage: eye view|hover|bar|cargo|lum SHOT.ppm ...\n"); return 2; }
     Picture shot;
     if (!read_ppm(argv[2], shot)) return 2;
     if (strcmp(argv[1], "view") == 0 && argc == 4) {
@@ -220,6 +257,7 @@ int main(int argc, char **argv)
         return cmd_view(shot, map);
     }
     if (strcmp(argv[1], "hover") == 0 && argc == 5) return cmd_hover(shot, atoi(argv[3]), atoi(argv[4]));
+    if (strcmp(argv[1], "bar") == 0 && argc == 4) return cmd_bar(shot, atoi(argv[3]));
     if (strcmp(argv[1], "cargo") == 0) return cmd_cargo(shot);
     if (strcmp(argv[1], "lum") == 0 && argc == 7)
         return cmd_lum(shot, atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));

@@ -19,12 +19,26 @@ view() {   # where the nodes are on screen now; the first line is the node neare
   grep '^node ' "$work/view.txt" >"$work/nodes.txt"
 }
 
-# A station's menu is open: its first item picks cargo up at a planet. Marks a
+cargo_pixels() { "$eye" cargo "$work/shot.ppm" | awk '{print $3}'; }   # in the last screenshot
+
+# A station's menu is open and its first item was just clicked; at a planet
+# that picks cargo up. A trade shows as more cargo than before the click ($2),
+# so a hold filled another way (a rescue) is not taken for one; a full hold is
+# offered for a drop-off, the second item, which shows as less cargo. Marks a
 # trade in $work/traded (callers may run in a subshell), then leaves the menu.
-use_station_menu() {   # $1: the node, for the report
+use_station_menu() {   # $1: the node, for the report; $2: cargo pixels before the click
   shot
-  if "$eye" cargo "$work/shot.ppm" >/dev/null; then
-    echo "traded at node $1: cargo picked up" >&2
+  local after; after=$(cargo_pixels)
+  if [ "${after:-0}" -le $((${2:-0} + 200)) ] && [ "${after:-0}" -gt 200 ]; then   # an icon is about 500 pixels
+    local held=$after
+    click $ITEM_1; sleep 1.5; shot; after=$(cargo_pixels)
+    if [ "${after:-0}" -lt $((held - 200)) ]; then
+      echo "traded at node $1: cargo dropped off ($held -> $after cargo pixels)" >&2
+      touch "$work/traded"
+      keep_shot traded
+    fi
+  elif [ "${after:-0}" -gt $((${2:-0} + 200)) ]; then
+    echo "traded at node $1: cargo picked up ($2 -> $after cargo pixels)" >&2
     touch "$work/traded"
     keep_shot traded
   fi
@@ -35,14 +49,15 @@ use_station_menu() {   # $1: the node, for the report
 answer_events() {   # answer whatever the galaxy opened by itself: an event's OK, or a patrol's attack
   local round
   for round in 1 2 3 4 5 6; do
-    if hovered $EVENT_OK; then echo "event answered" >&2; click $EVENT_OK; sleep 1; continue; fi
-    if hovered $ITEM_0; then
+    if item_up $EVENT_OK; then echo "event answered" >&2; click $EVENT_OK; sleep 1; continue; fi
+    if item_up $ITEM_0; then
+      local before; before=$(cargo_pixels)
       click $ITEM_0; sleep 1.5
       # FIGHT IT OUT closes the attack menu; a station's menu stays open (a
       # click meant for a node that turned out to be the ship's own opened it).
-      if hovered $ITEM_0; then
+      if item_up $ITEM_0; then
         echo "a station menu was open" >&2
-        use_station_menu "?"
+        use_station_menu "?" "$before"
         continue
       fi
       echo "attacked: fought it out" >&2
@@ -58,7 +73,10 @@ answer_events() {   # answer whatever the galaxy opened by itself: an event's OK
 }
 
 # Waits until the camera has come to rest with the player's ship; prints the
-# node it orbits. Status 2: the summary is up, the crew was lost.
+# node it orbits. Status 2: the summary is up, the crew was lost. At rest: the
+# same node nearest the centre twice running, in the same place give or take
+# the few pixels a hidden or flickering marker moves the registration. What
+# each round saw goes to $work/settle.log, for a failing run's report.
 settle() {
   local before="" now start=$SECONDS
   while [ $((SECONDS - start)) -lt 120 ]; do
@@ -66,8 +84,16 @@ settle() {
     summary_up && return 2
     if view; then
       now=$(head -n 1 "$work/nodes.txt")
-      [ -n "$now" ] && [ "$now" = "$before" ] && { awk '{print $2}' <<<"$now"; return 0; }
+      echo "$((SECONDS - start)) s: $(head -n 1 "$work/view.txt"), centre: $now" >>"$work/settle.log"
+      if [ -n "$now" ] && [ -n "$before" ] && awk -v a="$before" -v b="$now" 'BEGIN {
+           split(a, p); split(b, q)
+           dx = p[3] - q[3]; dy = p[4] - q[4]
+           exit !(p[2] == q[2] && dx * dx <= 16 && dy * dy <= 16) }'; then
+        awk '{print $2}' <<<"$now"; return 0
+      fi
       before=$now
+    else
+      echo "$((SECONDS - start)) s: no view ($(head -n 1 "$work/view.txt"))" >>"$work/settle.log"
     fi
     sleep 1.5
   done
@@ -76,13 +102,15 @@ settle() {
 
 # A destination on screen and clear of the HUD and buttons: the likeliest
 # planet, else the farthest node, so the next view shows new ground; when
-# every node in view was tried, the farthest of them all.
-pick_destination() {   # $1: nodes already tried
-  awk -v tried=" $1 " '
+# every node in view was tried, the one tried least, the farthest of those.
+pick_destination() {   # $1: nodes already tried, once for every time
+  awk -v tried="$1" '
+    BEGIN { n = split(tried, t, " "); for (i = 1; i <= n; i++) times[t[i]]++ }
     $3 > 60 && $3 < 1220 && $4 > 70 && $4 < 900 && NR > 1 {
       d = ($3 - 640) ^ 2 + ($4 - 512) ^ 2
-      if (any == "" || d > anyd) { any = $2 " " $3 " " $4; anyd = d }
-      if (index(tried, " " $2 " ") != 0) next
+      k = times[$2] + 0
+      if (any == "" || k < anyk || (k == anyk && d > anyd)) { any = $2 " " $3 " " $4; anyk = k; anyd = d }
+      if (k > 0) next
       if ($5 >= 0.3 && (best == "" || $5 > bestp)) { best = $2 " " $3 " " $4; bestp = $5 }
       if (far == "" || d > fard) { far = $2 " " $3 " " $4; fard = d }
     }
@@ -91,10 +119,12 @@ pick_destination() {   # $1: nodes already tried
 
 node_place() { awk -v n="$1" '$2 == n { print $3, $4; exit }' "$work/nodes.txt"; }
 
+# A menu still open after that is left to answer_events: a patrol may have
+# caught the ship at that moment.
 leave_menu() {   # LEAVE: third item, or fifth in the upgrade menu
   click $ITEM_2; sleep 1
-  if hovered $ITEM_0; then click $UPGRADE_LEAVE; sleep 1; fi
-  hovered $ITEM_0 && fail "a menu would not close"
+  if item_up $ITEM_0; then click $UPGRADE_LEAVE; sleep 1; fi
+  item_up $ITEM_0 && echo "a menu is still open after LEAVE" >&2
   return 0
 }
 
@@ -132,12 +162,13 @@ for journey in $(seq 1 10); do
     if [ -n "$dx" ]; then
       echo "journey $journey: the ship stayed at node $here; node $dest clicked again"
       click "$dx" "$dy"
-      if wait_hover $ITEM_0 4; then
+      if wait_item $ITEM_0 4; then
         # A station's menu opens only at the ship's own node: it had arrived
         # after all, while the camera still lagged behind.
         moved=1
+        before=$(cargo_pixels)
         click $ITEM_0; sleep 1.5
-        use_station_menu "$dest"
+        use_station_menu "$dest" "$before"
         [ -f "$work/traded" ] && { traded=1; break; }
       fi
       sleep 2
@@ -151,9 +182,10 @@ for journey in $(seq 1 10); do
   if [ "$planet" = 1 ] || [ "$journey" -gt 1 ]; then
     # Orbiting: a click on the own node opens whatever is here.
     click "$hx" "$hy"
-    if wait_hover $ITEM_0 6; then
+    if wait_item $ITEM_0 6; then
+      before=$(cargo_pixels)
       click $ITEM_0; sleep 1.5
-      use_station_menu "$here"
+      use_station_menu "$here" "$before"
     fi
   fi
   [ -f "$work/traded" ] && { traded=1; break; }

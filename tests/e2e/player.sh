@@ -47,6 +47,14 @@ wait_for() {   # wait up to SECONDS for COMMAND... to succeed, the game still ru
   return 1
 }
 
+# A menu item waits for a click at X Y: it glows under the pointer and across
+# its whole bar (the map's orange planets can glow under the pointer alone).
+item_up() {
+  hovered "$1" "$2" && "$eye" bar "$work/shot.ppm" "$2" >/dev/null
+}
+
+wait_item() { wait_for "$3" item_up "$1" "$2"; }   # X Y SECONDS: a menu item at X Y
+
 wait_hover() { wait_for "$3" hovered "$1" "$2"; }   # X Y SECONDS: a clickable item at X Y
 
 # The summary is up: its CONTINUE glows and there is no PASS TIME button. (The
@@ -71,6 +79,7 @@ fail() {
   echo "FAIL: $*"
   [ -f "$work/shot.ppm" ] && convert "$work/shot.ppm" "${ZV_E2E_KEEP:-$work}/failed_$(basename "$0" .sh).png" 2>/dev/null
   [ -n "${pid:-}" ] && game_alive && kill -9 "$pid"
+  [ -f "$work/settle.log" ] && { echo "-- what the camera waits saw (end)"; tail -12 "$work/settle.log"; }
   [ -f "$work/__LOG.txt" ] && { echo "-- __LOG.txt"; head -40 "$work/__LOG.txt"; }
   [ -f "$work/game.out" ] && { echo "-- game output (end)"; tail -15 "$work/game.out"; }
   exit 1
