@@ -133,6 +133,14 @@ static float planet_score(const Picture &p, int cx, int cy)
     return all ? (float)lit / all : 0.0f;
 }
 
+// The node a marker lands on, within 3 pixels, under the camera t (world = screen + t).
+static const World *node_under(const std::vector<World> &nodes, const Spot &o, float tx, float ty)
+{
+    for (const World &m : nodes)
+        if (fabsf(m.x - tx - o.x) <= 3.0f && fabsf(m.y - ty - o.y) <= 3.0f) return &m;
+    return nullptr;
+}
+
 static int cmd_view(const Picture &shot, const Picture &map)
 {
     std::vector<World> nodes = map_nodes(map);
@@ -143,11 +151,9 @@ static int cmd_view(const Picture &shot, const Picture &map)
     float best_tx = 0.0f, best_ty = 0.0f;
     for (const Spot &s : spots)
         for (const World &n : nodes) {
-            float tx = n.x - s.x, ty = n.y - s.y;   // world = screen + t
+            float tx = n.x - s.x, ty = n.y - s.y;
             int votes = 0;
-            for (const Spot &o : spots)
-                for (const World &m : nodes)
-                    if (fabsf(m.x - tx - o.x) <= 3.0f && fabsf(m.y - ty - o.y) <= 3.0f) { votes++; break; }
+            for (const Spot &o : spots) votes += node_under(nodes, o, tx, ty) != nullptr;
             if (votes > best_votes) { best_votes = votes; best_tx = tx; best_ty = ty; }
         }
     printf("nodes %zu markers %zu matched %d\n", nodes.size(), spots.size(), best_votes);
@@ -155,17 +161,11 @@ static int cmd_view(const Picture &shot, const Picture &map)
     // The winning pairing alone can be off by the 3-pixel tolerance, and which
     // pairing wins can change from one shot to the next: the mean over every
     // matched marker gives the same camera for the same screen.
-    {
-        float sx = 0.0f, sy = 0.0f;
-        int n = 0;
-        for (const Spot &o : spots)
-            for (const World &m : nodes)
-                if (fabsf(m.x - best_tx - o.x) <= 3.0f && fabsf(m.y - best_ty - o.y) <= 3.0f) {
-                    sx += m.x - o.x; sy += m.y - o.y; n++;
-                    break;
-                }
-        if (n > 0) { best_tx = sx / n; best_ty = sy / n; }
-    }
+    float sx = 0.0f, sy = 0.0f;
+    for (const Spot &o : spots)
+        if (const World *m = node_under(nodes, o, best_tx, best_ty)) { sx += m->x - o.x; sy += m->y - o.y; }
+    best_tx = sx / best_votes;
+    best_ty = sy / best_votes;
 
     struct Seen { int index, x, y; float planet, centre; };
     std::vector<Seen> seen;

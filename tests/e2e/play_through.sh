@@ -21,26 +21,33 @@ view() {   # where the nodes are on screen now; the first line is the node neare
 
 cargo_pixels() { "$eye" cargo "$work/shot.ppm" | awk '{print $3}'; }   # in the last screenshot
 
+# A menu's first item glows in the last screenshot: click it, noting the cargo
+# seen before, for use_station_menu.
+click_first_item() {
+  cargo_before=$(cargo_pixels)
+  click $ITEM_0; sleep 1.5
+}
+
+traded() {   # $1: what happened, for the report; marks a trade in $work/traded (callers may run in a subshell)
+  echo "traded at $1" >&2
+  touch "$work/traded"
+  keep_shot traded
+}
+
 # A station's menu is open and its first item was just clicked; at a planet
-# that picks cargo up. A trade shows as more cargo than before the click ($2),
-# so a hold filled another way (a rescue) is not taken for one; a full hold is
-# offered for a drop-off, the second item, which shows as less cargo. Marks a
-# trade in $work/traded (callers may run in a subshell), then leaves the menu.
-use_station_menu() {   # $1: the node, for the report; $2: cargo pixels before the click
+# that picks cargo up. A trade shows as more cargo than before the click, so a
+# hold filled another way (a rescue) is not taken for one; a full hold is
+# offered for a drop-off, the second item, which shows as less cargo. Then the
+# menu is left.
+use_station_menu() {   # $1: the node, for the report
   shot
-  local after; after=$(cargo_pixels)
-  if [ "${after:-0}" -le $((${2:-0} + 200)) ] && [ "${after:-0}" -gt 200 ]; then   # an icon is about 500 pixels
-    local held=$after
+  local before=${cargo_before:-0} after; after=$(cargo_pixels)
+  if [ "${after:-0}" -gt $((before + 200)) ]; then   # an icon is about 500 pixels
+    traded "node $1: cargo picked up ($before -> $after cargo pixels)"
+  elif [ "${after:-0}" -gt 200 ]; then
+    before=$after
     click $ITEM_1; sleep 1.5; shot; after=$(cargo_pixels)
-    if [ "${after:-0}" -lt $((held - 200)) ]; then
-      echo "traded at node $1: cargo dropped off ($held -> $after cargo pixels)" >&2
-      touch "$work/traded"
-      keep_shot traded
-    fi
-  elif [ "${after:-0}" -gt $((${2:-0} + 200)) ]; then
-    echo "traded at node $1: cargo picked up ($2 -> $after cargo pixels)" >&2
-    touch "$work/traded"
-    keep_shot traded
+    [ "${after:-0}" -lt $((before - 200)) ] && traded "node $1: cargo dropped off ($before -> $after cargo pixels)"
   fi
   leave_menu
 }
@@ -51,13 +58,12 @@ answer_events() {   # answer whatever the galaxy opened by itself: an event's OK
   for round in 1 2 3 4 5 6; do
     if item_up $EVENT_OK; then echo "event answered" >&2; click $EVENT_OK; sleep 1; continue; fi
     if item_up $ITEM_0; then
-      local before; before=$(cargo_pixels)
-      click $ITEM_0; sleep 1.5
+      click_first_item
       # FIGHT IT OUT closes the attack menu; a station's menu stays open (a
       # click meant for a node that turned out to be the ship's own opened it).
       if item_up $ITEM_0; then
         echo "a station menu was open" >&2
-        use_station_menu "?" "$before"
+        use_station_menu "?"
         continue
       fi
       echo "attacked: fought it out" >&2
@@ -144,14 +150,13 @@ echo "playing"
 
 # A galaxy can be unkind (a voidstar next door, no planet within reach): after
 # ten journeys without a trade, the player starts a new game, twice at most.
-traded=0
 for game_try in 1 2 3; do
 tried=""; dest=""; from=""; start_node=""; moved=0; stays=0; over=0
 for journey in $(seq 1 10); do
   here=$(settle); case $? in 0) ;; 2) over=1; break ;; *) fail "the camera never came to rest" ;; esac
   [ -n "$start_node" ] || start_node=$here
   [ "$here" != "$start_node" ] && moved=1
-  [ -f "$work/traded" ] && { traded=1; break; }
+  [ -f "$work/traded" ] && break
   if [ -n "$dest" ] && [ "$here" = "$from" ] && [ $stays -lt 2 ]; then
     # The ship never left. A press can fall between two slow frames (the
     # sanitizer build draws slowly), and the choice may still stand: every
@@ -166,10 +171,9 @@ for journey in $(seq 1 10); do
         # A station's menu opens only at the ship's own node: it had arrived
         # after all, while the camera still lagged behind.
         moved=1
-        before=$(cargo_pixels)
-        click $ITEM_0; sleep 1.5
-        use_station_menu "$dest" "$before"
-        [ -f "$work/traded" ] && { traded=1; break; }
+        click_first_item
+        use_station_menu "$dest"
+        [ -f "$work/traded" ] && break
       fi
       sleep 2
       continue
@@ -183,22 +187,21 @@ for journey in $(seq 1 10); do
     # Orbiting: a click on the own node opens whatever is here.
     click "$hx" "$hy"
     if wait_item $ITEM_0 6; then
-      before=$(cargo_pixels)
-      click $ITEM_0; sleep 1.5
-      use_station_menu "$here" "$before"
+      click_first_item
+      use_station_menu "$here"
     fi
   fi
-  [ -f "$work/traded" ] && { traded=1; break; }
+  [ -f "$work/traded" ] && break
   read -r dest dx dy <<<"$(pick_destination "$tried")"
   [ -n "$dest" ] || fail "no node to travel to"
   echo "journey $journey: node $here to node $dest"
   from=$here
-  tried="$tried $dest"   # a node that could not be reached is not aimed at again
+  tried="$tried $dest"   # counted: a node that could not be reached is aimed at last
   click "$dx" "$dy"; sleep 1
   click "$dx" "$dy"
   sleep 2
 done
-[ $traded = 1 ] && break
+[ -f "$work/traded" ] && break
 [ $game_try -lt 3 ] || fail "found no planet to trade with in three games"
 echo "no trade in this galaxy: a new game"
 [ $over = 1 ] || to_summary || fail "no summary after Escape"
