@@ -44,7 +44,9 @@ void trade_escape_restart(int frame, InputFrame *out, void *user)
 
     // The second game, from its first frame on the play screen (its fade-in included).
     if (r.b.games_started == 2 && game.screen == SCREEN_PLAY) {
-        out->frame_time = 1.0f / 60.0f;   // every tick drawn
+        // Every tick drawn while an old roll could still show (the longest takes 269
+        // ticks), then the bot's own quicker frames until the game earns.
+        if (r.second_game_frames < 300) out->frame_time = 1.0f / 60.0f;
         if (game.savings == 0 && game.money == 0) {
             r.second_game_frames++;
             if (game.shown_savings != 0 || game.shown_money != 0) {
