@@ -74,3 +74,20 @@ void load_sounds()
     load_music(BATTLE_MUSIC, "sfx/m_002.mp3");
     music_tracks[BATTLE_MUSIC].volume = battle_music_volume;
 }
+
+// The volume load_sounds gives a number; the sound tool's listening report mixes at it.
+float bank_volume(int number)
+{
+    float volume = 1.0f;
+    for (const SoundVolume &row : sound_volumes)
+        if (row.number == number) volume = row.volume;
+    if (number >= FIRST_CLIP && number < FIRST_CLIP + CLIP_COUNT) volume = clip_volume;
+    return volume;
+}
+
+float track_volume(int track)
+{
+    if (track == MAP_MUSIC) return map_music_volume;
+    if (track == BATTLE_MUSIC) return battle_music_volume;
+    return 1.0f;
+}

@@ -444,6 +444,8 @@ static void reset_galaxy_state()
     game.wanted_alpha = 0.0f;
     game.shown_savings = 0;
     game.shown_money = 0;
+    game.savings_roll = 0;
+    game.money_roll = 0;
 }
 
 static void roll_star_field()

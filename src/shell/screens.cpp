@@ -5,6 +5,7 @@
 // it closes once its hold time is over, so leaving the node fades it out.
 #include "shell/screens.h"
 
+#include <math.h>     // Required for: floorf()
 #include <stdio.h>    // Required for: snprintf()
 #include <string.h>   // Required for: strlen(), memset()
 
@@ -297,6 +298,9 @@ void draw_text_box(int32_t slot)
         int32_t length = words[k].length < 127 ? words[k].length : 127;
         memcpy(word, b->text + words[k].start, (size_t)length);
         word[length] = '\0';
-        DrawTextEx(menu_font, word, Vector2{ words[k].x, words[k].y }, size, 3.0f, WHITE);
+        // Whole pixels: a word placed half a pixel over would round its font
+        // pixels unevenly, and letter gaps would grow and shrink along the line.
+        Vector2 at = { floorf(words[k].x + 0.5f), floorf(words[k].y + 0.5f) };
+        DrawTextEx(menu_font, word, at, size, 3.0f, WHITE);
     }
 }

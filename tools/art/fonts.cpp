@@ -68,8 +68,29 @@ static std::vector<Sprite> monospaced(const std::vector<Sprite> &glyphs, int wid
     return out;
 }
 
+static bool column_inked(const Sprite &g, int x)
+{
+    for (int y = 0; y < g.h; y++)
+        if (g.px[(size_t)y * g.w + x].a != 0) return true;
+    return false;
+}
+
+// A proportional glyph's box must be exactly its ink: a blank edge column would
+// widen the gap after it until it reads like a space between words.
+static void check_boxes_are_ink(const std::vector<Sprite> &glyphs)
+{
+    for (const Sprite &g : glyphs) {
+        if (g.name[0] == ' ') continue;
+        if (!column_inked(g, 0) || !column_inked(g, g.w - 1)) {
+            fprintf(stderr, "art: glyph '%c' has a blank edge column\n", g.name[0]);
+            exit(1);
+        }
+    }
+}
+
 Image make_font(const std::vector<Sprite> &proportional, bool caps_only, int mono_width)
 {
+    if (mono_width == 0) check_boxes_are_ink(proportional);
     std::vector<Sprite> glyphs = mono_width > 0 ? monospaced(proportional, mono_width) : proportional;
     int height = glyph_for(glyphs, 'A', caps_only)->h;
     int rows = (95 + PER_ROW - 1) / PER_ROW;

@@ -1,7 +1,8 @@
 // sound_check.cpp -- listening check and start-up benchmark for the sound bank.
 //
 // Usage (run from the game's run folder, beside sfx/):
-//   sound_check listen <folder>   every filled bank number as <folder>/NNN.wav, the music as m_00N.wav
+//   sound_check listen <folder>   every filled bank number as <folder>/NNN.wav, the music as m_00N.wav,
+//                                 each with its listening figures (see loudness.h)
 //   sound_check bench             times the synthesis of the whole bank as start-up does it
 // Neither needs an audio device: synthesis writes WAV bytes, clips are decoded with LoadWave.
 
@@ -15,6 +16,7 @@
 
 #include "audio/audio.h"
 #include "galaxy/random.h"
+#include "loudness.h"
 
 static bool write_file(const char *path, const unsigned char *data, int size)
 {
@@ -24,11 +26,21 @@ static bool write_file(const char *path, const unsigned char *data, int size)
     return fclose(f) == 0 && ok;
 }
 
+// One report line: the figures at the volume the game plays the sound at.
+static void report(const char *label, const char *file, const Wave &wave, float volume)
+{
+    Listening l = listen_to(wave, volume);
+    printf("%-4s %-18s %7.3f %5.2f %6.3f %4ld %8.1f %6.2f %7.1f\n", label, file, l.seconds, volume, l.peak,
+           l.clipped, l.loudness_db, l.dc_percent, l.lead_ms);
+}
+
 static int listen(const char *folder)
 {
     char in[64], out[1024];
     int written = 0;
     mkdir(folder, 0755);   // an existing folder is fine
+    printf("%-4s %-18s %7s %5s %6s %4s %8s %6s %7s\n", "num", "file", "seconds", "vol", "peak", "clip",
+           "loud dB", "DC %", "lead ms");
     for (int n = 0; n < SOUND_COUNT; n++) {
         snprintf(in, sizeof in, "sfx/%03d.sfs", n);
         if (!FileExists(in)) continue;
@@ -38,12 +50,16 @@ static int listen(const char *folder)
         unsigned char *wav = render_wav(&size);
         snprintf(out, sizeof out, "%s/%03d.wav", folder, n);
         bool ok = wav != NULL && write_file(out, wav, size);
+        if (ok) {
+            Wave wave = LoadWaveFromMemory(".wav", wav, size);
+            report(TextFormat("%03d", n), in + 4, wave, bank_volume(n));
+            UnloadWave(wave);
+        }
         free(wav);
         if (!ok) {
             fprintf(stderr, "sound_check: cannot write %s\n", out);
             return 1;
         }
-        printf("%03d  %-24s %6.3f s\n", n, in, (size - WAV_HEADER_BYTES) / 2 / 44100.0);
         written++;
     }
 
@@ -69,8 +85,8 @@ static int listen(const char *folder)
         if (clips[i].number >= 0) snprintf(out, sizeof out, "%s/%03d.wav", folder, clips[i].number);
         else snprintf(out, sizeof out, "%s/m_%03d.wav", folder, -clips[i].number);
         bool ok = ExportWave(wave, out);
-        printf("%s  %-24s %6.3f s\n", clips[i].number >= 0 ? TextFormat("%03d", clips[i].number) : "mus",
-               clips[i].file, wave.frameCount / (double)wave.sampleRate);
+        float volume = clips[i].number >= 0 ? bank_volume(clips[i].number) : track_volume(-clips[i].number - 1);
+        report(clips[i].number >= 0 ? TextFormat("%03d", clips[i].number) : "mus", clips[i].file + 4, wave, volume);
         UnloadWave(wave);
         if (!ok) return 1;
         written++;

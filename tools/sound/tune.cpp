@@ -14,6 +14,8 @@
 //   one frame short: the decoded file is then exactly one loop long, the beat keeps its
 //   grid across the seam, and the 26 ms of silence replace the last moment of the last
 //   bar, which the songs keep quiet.
+//   The mix is high-passed at 20 Hz (no offset) and scaled to the song's `peak`
+//   (0.89 unless given), which sets how loud the track sits against the effects.
 
 #include <math.h>
 #include <stdint.h>
@@ -54,6 +56,7 @@ struct Pattern {
 struct Song {
     int step_samples = 6912;
     double echo_steps = 3, echo_feedback = 0.3, echo_level = 0.4;
+    double peak = 0.89;          // the mix is scaled so its loudest sample reaches this
     uint32_t seed = 1;
     std::map<std::string, Instrument> instruments;
     std::map<std::string, Pattern> patterns;
@@ -190,6 +193,7 @@ static bool load_song(const char *path, Song &song)
 
         if (head == "step") words >> song.step_samples;
         else if (head == "seed") words >> song.seed;
+        else if (head == "peak") words >> song.peak;
         else if (head == "echo") words >> song.echo_steps >> song.echo_feedback >> song.echo_level;
         else if (head == "instrument") {
             std::string name, kv;
@@ -371,12 +375,24 @@ static bool render(const Song &song, std::vector<float> &out, long *loop_samples
     }
 
     out.assign(2 * loop, 0.0f);
-    double peak = 1e-9;
-    for (long i = 0; i < 2 * loop; i++) {
-        out[i] = (float)tanh(dry[i] + wet[i] * song.echo_level);
-        peak = fmax(peak, fabs(out[i]));
+    for (long i = 0; i < 2 * loop; i++) out[i] = (float)tanh(dry[i] + wet[i] * song.echo_level);
+
+    // A 20 Hz high-pass takes out the offset that pulse waves and kicks leave; run
+    // over the loop twice so the filter starts the kept pass already settled.
+    double hp_a = exp(-2 * M_PI * 20.0 / RATE);
+    for (int c = 0; c < 2; c++) {
+        double x_prev = 0, y = 0;
+        for (int pass = 0; pass < 2; pass++)
+            for (long i = 0; i < loop; i++) {
+                double x = out[2 * i + c];
+                y = hp_a * (y + x - x_prev);
+                x_prev = x;
+                if (pass == 1) out[2 * i + c] = (float)y;
+            }
     }
-    for (float &v : out) v = (float)(v * 0.89 / peak);
+    double peak = 1e-9;
+    for (float v : out) peak = fmax(peak, fabs(v));
+    for (float &v : out) v = (float)(v * song.peak / peak);
     *loop_samples = loop;
     return true;
 }
