@@ -3,11 +3,10 @@
 // NOTES
 //   A file may ask for a sound of a million samples, and rendering each input whole held
 //   the fuzzer to about eight inputs a second. So only the first FUZZ_SAMPLES (46 ms of
-//   sound) are rendered,
-//   through the same chunked calls the game makes, into a buffer of that size; a sound
-//   that ends within them is then rendered again whole by render_wav, counting pass,
-//   header and all, as the game renders it. Every stage is still reached: the fuzzer
-//   finds short envelopes as easily as long ones.
+//   sound) are rendered, through the same chunked calls the game makes, into a buffer of
+//   that size; a sound that ends within them is then rendered again whole by render_wav,
+//   counting pass, header and all, as the game renders it. Every stage is still reached:
+//   the fuzzer finds short envelopes as easily as long ones.
 #include <stddef.h>   // Required for: size_t
 #include <stdint.h>   // Required for: uint8_t
 #include <stdio.h>    // Required for: fopen(), fwrite()
