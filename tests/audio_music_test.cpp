@@ -161,10 +161,12 @@ TEST_F(MusicTest, LoadSoundsFillsTheBankAndTheTwoTracks)
 
 // raylib 4.5 frees a stream's resampler before it takes the mixing lock, while the audio
 // thread may be mixing that very stream; the writes of that last mix then land in freed
-// memory (glibc: "malloc(): unaligned tcache chunk detected"; the sanitizers: a
-// heap-use-after-free in the audio thread). unload_music stops the stream and waits out
-// the mix first. The tone's rate is one the device never runs at, so the stream is
-// resampled and its converter owns the heap memory the audio thread writes to.
+// memory, and glibc aborts on a later malloc ("malloc(): unaligned tcache chunk
+// detected"). unload_music stops the stream and waits out the mix first. The sanitizers
+// cannot see those writes (raylib is not instrumented, and their allocator does not hand
+// the memory out again at once), so it is the plain build that catches a regression here.
+// The tone's rate is one the device never runs at, so the stream is resampled and its
+// converter owns the heap memory the audio thread writes to.
 TEST_F(MusicTest, StreamUnloadedAfterRealPlaybackLeavesTheHeapWhole)
 {
     write_tone("audio_tone_22k.wav", 22050, 22050);
