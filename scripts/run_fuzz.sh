@@ -27,7 +27,7 @@ for target in read_params_fuzz scan_map_fuzz; do
   if (cd "$build" && "./fuzz/$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$dir" \
         >"$build/$target.log" 2>&1); then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$')
-    echo "fuzz: $target ran ${runs:-?} inputs in ${seconds}s, no crash"
+    echo "fuzz: $target ran ${runs:-?} inputs in ${seconds}s ($(( ${runs:-0} / seconds )) a second), no crash"
   else
     echo "fuzz: $target FAILED (see $build/$target.log)"; tail -30 "$build/$target.log"; failed=1
   fi

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -14,14 +15,14 @@
 #include "log_reader.h"
 
 // A short stereo tone as a WAV file: a track small enough to play to its end in a test.
-static void write_tone(const char *path, int frames)
+static void write_tone(const char *path, int frames, uint32_t rate = 44100)
 {
     std::vector<unsigned char> b;
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) b.push_back((unsigned char)(v >> (8 * i))); };
     auto u16 = [&](uint16_t v) { b.push_back((unsigned char)v); b.push_back((unsigned char)(v >> 8)); };
     b.insert(b.end(), { 'R', 'I', 'F', 'F' }); u32(36 + frames * 4);
     b.insert(b.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' }); u32(16); u16(1); u16(2);
-    u32(44100); u32(44100 * 4); u16(4); u16(16);
+    u32(rate); u32(rate * 4); u16(4); u16(16);
     b.insert(b.end(), { 'd', 'a', 't', 'a' }); u32(frames * 4);
     for (int i = 0; i < frames; i++) { u16((uint16_t)((i % 100) * 40)); u16((uint16_t)((i % 100) * 40)); }
     FILE *f = fopen(path, "wb");
@@ -43,8 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        for (MusicTrack &t : music_tracks)
-            if (t.loaded) UnloadMusicStream(t.music);
+        for (int k = 0; k < MUSIC_TRACK_COUNT; k++) unload_music(k);
         init_music_tracks();
         CloseAudioDevice();
         close_log();
@@ -159,17 +159,109 @@ TEST_F(MusicTest, LoadSoundsFillsTheBankAndTheTwoTracks)
     EXPECT_EQ(log_text(), "");
 }
 
-// No audio device at all: every load returns an empty object and the state machine still runs.
-TEST(MusicWithoutDevice, LoadingAndFadesRunWithoutAnAudioDevice)
+// raylib 4.5 frees a stream's resampler before it takes the mixing lock, while the audio
+// thread may be mixing that very stream; the writes of that last mix then land in freed
+// memory, and glibc aborts on a later malloc ("malloc(): unaligned tcache chunk
+// detected"). unload_music stops the stream and waits out the mix first. The sanitizers
+// cannot see those writes (raylib is not instrumented, and their allocator does not hand
+// the memory out again at once), so it is the plain build that catches a regression here.
+// The tone's rate is one the device never runs at, so the stream is resampled and its
+// converter owns the heap memory the audio thread writes to.
+TEST_F(MusicTest, StreamUnloadedAfterRealPlaybackLeavesTheHeapWhole)
 {
-    SetTraceLogLevel(LOG_NONE);
+    write_tone("audio_tone_22k.wav", 22050, 22050);
+    for (int round = 0; round < 1000; round++) {
+        load_music(2, "audio_tone_22k.wav");
+        ASSERT_EQ(music_tracks[2].playable, 1);
+        rewind_music(2);
+        float played = 0.0f;
+        for (int i = 0; i < 400 && played < 0.02f; i++) {   // until the audio thread has really mixed it
+            update_music();
+            usleep(500);
+            played = GetMusicTimePlayed(music_tracks[2].music);
+        }
+        ASSERT_GE(played, 0.02f) << "round " << round << ": the stream never played";
+        unload_music(2);
+        EXPECT_EQ(music_tracks[2].loaded, 0);
+        EXPECT_EQ(music_tracks[2].playable, 0);
+        void *blocks[128];   // two of every small size: the second walks a free list a stray write spoiled
+        for (int k = 0; k < 128; k++) blocks[k] = malloc((size_t)(16 * (k / 2 + 1)));
+        for (void *b : blocks) free(b);
+    }
+    remove("audio_tone_22k.wav");
+    unload_music(2);   // a second unload, and one of an empty slot, do nothing
+    unload_music(5);
+    unload_music(8);
+    EXPECT_EQ(log_text(), "[ ERROR ] : Invalid track provided to unload_music  track = 8\n");
+}
+
+// Every music and sound call the game makes, with whatever device there is: a stream
+// or sound without a buffer is silent, never touched, and the states run as with sound.
+static void every_call_runs(bool device)
+{
+    game.log_level = 1;
+    open_log();
     init_music_tracks();
     load_sounds();
-    play_sound(25);
-    fade_music_in(0);
-    fade_music_out(1);
-    for (int i = 0; i < 120; i++) update_music();
-    if (music_tracks[0].loaded) EXPECT_EQ(music_tracks[0].state, MUSIC_PLAYING);
-    if (music_tracks[1].loaded) EXPECT_EQ(music_tracks[1].state, MUSIC_PAUSED);
+    for (int k : { MAP_MUSIC, BATTLE_MUSIC }) {
+        EXPECT_EQ(music_tracks[k].loaded, 1) << k;   // the decoder opens either way
+        EXPECT_EQ(music_tracks[k].playable, device ? 1 : 0) << k;
+    }
+    EXPECT_EQ(IsSoundReady(sound_bank[52]), device);
+    for (int n = 0; n < SOUND_COUNT; n++) {
+        set_sound(n, 1.2f, 0.4f);
+        play_sound(n);
+    }
+
+    rewind_music(MAP_MUSIC);   // the call that crashed on START GAME and TUTORIAL
+    EXPECT_EQ(music_tracks[MAP_MUSIC].state, MUSIC_PLAYING);
+    fade_music_in(MAP_MUSIC);
+    for (int i = 0; i < 100; i++) update_music();
+    EXPECT_EQ(music_tracks[MAP_MUSIC].state, MUSIC_PLAYING);
+    EXPECT_EQ(music_tracks[MAP_MUSIC].fade, 1.0f);
+
+    fade_music_out(MAP_MUSIC);   // a battle's cross-fade
+    fade_music_in(BATTLE_MUSIC);
+    for (int i = 0; i < 100; i++) update_music();
+    EXPECT_EQ(music_tracks[MAP_MUSIC].state, MUSIC_PAUSED);
+    EXPECT_EQ(music_tracks[BATTLE_MUSIC].state, MUSIC_PLAYING);
+    update_music();   // paused: pause, then keep feeding
+    resume_music(MAP_MUSIC);
+    start_music(BATTLE_MUSIC);
+    fade_out_all_music();
+    EXPECT_EQ(music_tracks[MAP_MUSIC].state, MUSIC_FADING_IN);
+    EXPECT_EQ(music_tracks[BATTLE_MUSIC].state, MUSIC_FADING_OUT);
+    for (int i = 0; i < 100; i++) update_music();
+
+    music_tracks[BATTLE_MUSIC].loop = 0;   // the end-of-track test reads the time played
+    rewind_music(BATTLE_MUSIC);
+    update_music();
+    music_tracks[BATTLE_MUSIC].state = MUSIC_STOPPED;
+    update_music();
+    EXPECT_EQ(music_tracks[BATTLE_MUSIC].state, MUSIC_STOPPED);
+
+    unload_music(MAP_MUSIC);
+    unload_music(BATTLE_MUSIC);
+    EXPECT_EQ(log_text(), "");
+    close_log();
+}
+
+// Never opened: every load comes back without a buffer.
+TEST(MusicWithoutDevice, EveryCallIsSilentAndSafeWhenNoDeviceWasOpened)
+{
+    SetTraceLogLevel(LOG_NONE);
+    every_call_runs(false);
     EXPECT_EQ(sound_bank[25].frameCount, 0u);   // nothing to convert to without a device
+}
+
+// Opened as the game opens it. In the no-device runs (ZV_NO_AUDIO set) the device must
+// fail to open, so that run proves the failing case and not a working one.
+TEST(MusicWithoutDevice, EveryCallIsSafeWhateverDeviceOpens)
+{
+    SetTraceLogLevel(LOG_NONE);
+    InitAudioDevice();
+    bool device = IsAudioDeviceReady();
+    if (getenv("ZV_NO_AUDIO") != nullptr) EXPECT_FALSE(device) << "an audio device opened";
+    every_call_runs(device);
+    if (device) CloseAudioDevice();
 }

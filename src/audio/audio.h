@@ -115,6 +115,7 @@ struct MusicTrack {
     Music music;              // the stream as LoadMusicStream returned it
     uint8_t loop;             // 1 keeps playing at the end; 0 stops at 98.5%
     uint8_t loaded;           // only loaded tracks are updated
+    uint8_t playable;         // the stream got its buffer from raylib (not so with no audio device)
     int32_t state;            // MusicState
     float fade;               // 0..1
     float volume;             // the stream plays at fade * volume
@@ -134,3 +135,4 @@ void resume_music(int track);                 // fade in from the current fade l
 void fade_music_out(int track);               // fade out, then pause
 void fade_out_all_music();                    // every playing track fades out
 void update_music();                          // once per displayed frame, last in frame_step
+void unload_music(int track);                 // stop, let the audio thread let go, then free the stream

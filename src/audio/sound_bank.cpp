@@ -33,12 +33,20 @@ static const float battle_music_volume = 0.35f;
 
 Sound sound_bank[SOUND_COUNT];
 
+// Whether raylib gave sound N its buffer. With no audio device every load returns a sound
+// without one, so the bank asks here, at its own edge, before any call that would touch it.
+static bool sound_ready(int n)
+{
+    return IsSoundReady(sound_bank[n]);
+}
+
 void set_sound(int number, float pitch, float volume)
 {
     if (number < 0 || number >= SOUND_COUNT) {
         log_message(LV_ERROR, "Slot %d OOB in %s", number, "set_sound");
         return;
     }
+    if (!sound_ready(number)) return;
     if (volume > 0.0f) SetSoundVolume(sound_bank[number], volume);
     if (pitch > 0.0f) SetSoundPitch(sound_bank[number], pitch);
 }
@@ -49,7 +57,7 @@ void play_sound(int n)
         log_message(LV_ERROR, "Slot %d OOB in %s", n, "play_sound");
         return;
     }
-    PlaySound(sound_bank[n]);
+    if (sound_ready(n)) PlaySound(sound_bank[n]);
 }
 
 // A missing clip leaves whatever LoadSound returned (an empty, silent sound) in place.

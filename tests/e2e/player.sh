@@ -114,3 +114,15 @@ title_to_play() {   # from the title screen into play; the CRT pass off so the e
   point 640 300
   press F2
 }
+
+# A clean run logs the two gamepad lines (the name is whatever the system
+# reports), each followed by an empty line, and at error level nothing else
+# but the hunting patrols' trace.
+log_is_clean() {
+  awk 'NR == 1 && /^Gamepad name = / { next }
+       NR == 3 && /^Axis count   = 0$/ { next }
+       (NR == 2 || NR == 4) && /^$/ { next }
+       NR > 4 && /^Hunting\. Ship [0-9]+ going to node -?[0-9]+$/ { next }
+       { bad = 1; print "unexpected log line " NR ": " $0 }
+       END { exit bad || NR < 4 }' "$work/__LOG.txt"
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# tutorial_start.sh -- TUTORIAL on the title screen starts play (the map music
+# is rewound and faded in at that moment), play runs on, Escape ends it, and
+# the summary, the title and EXIT follow: status 0 and a clean log.
+# Usage: tutorial_start.sh <run-dir> <eye-binary>
+set -u
+run_dir=$1; eye=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -rL "$run_dir"/. "$work"/   # -L: the sanitizer build links its data folders
+. "$(dirname "$0")/player.sh"
+
+TITLE_TUTORIAL="640 798"
+
+start_game
+wait_hover $TITLE_TUTORIAL 90 || fail "no TUTORIAL on the title screen"
+click $TITLE_TUTORIAL
+wait_hover $PASS_TIME 60 || fail "the play screen did not come"
+keep_shot tutorial
+sleep 4   # the music's fade-in runs for a hundred frames
+game_alive || { wait "$pid"; fail "the game died in the tutorial (status $?)"; }
+summary=0
+for attempt in 1 2 3; do   # a press can fall between two slow frames
+  press Escape 0.6
+  wait_summary 45 && { summary=1; break; }
+done
+[ $summary = 1 ] || fail "no summary after Escape"
+click $CONTINUE
+wait_hover $TITLE_EXIT 90 || fail "no title screen after the summary"
+click $TITLE_EXIT
+wait_exit 60 || fail "the game did not exit after EXIT"
+[ "$status" = 0 ] || fail "exit status $status"
+log_is_clean || fail "the log holds more than a clean run logs"
+echo "PASS: TUTORIAL started play, Escape, summary, EXIT with status 0, clean log"
