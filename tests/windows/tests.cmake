@@ -14,7 +14,7 @@ add_test(NAME Windows.E2E.PlayTradePassTimeAndExit
 add_test(NAME Windows.E2E.DamagedData.no_sfx
   COMMAND ${ZV_WIN_WRAP} ${ZV_WIN_E2E}/damaged_data.sh ${ZV_RUN_DIR} ${ZV_WIN_EYE} ${ZV_WIN_CLOSER} no_sfx)
 add_test(NAME Windows.Zip.HoldsTheGameAlone
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/zip_check.sh ${CMAKE_BINARY_DIR}/zorvantis-windows-x64.zip)
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/zip_check.sh ${CMAKE_BINARY_DIR}/zorvantis-windows-x64.zip ${ZV_HOST_BUILD}/run)
 set_tests_properties(Windows.E2E.PlayTradePassTimeAndExit PROPERTIES
   ENVIRONMENT "${ZV_WIN_ENV}" TIMEOUT 1500 LABELS windows)
 set_tests_properties(Windows.E2E.DamagedData.no_sfx PROPERTIES
