@@ -140,7 +140,9 @@ find_window() {   # sets ox, oy
 }
 
 start_game() {   # start the executable in $work; sets $pid
-  rm -f "$work/__LOG.txt"   # a log copied from the run folder is not this game's
+  # A log from an earlier run: the game must start its own afresh (checked by
+  # the callers that read the log whole, and by its line ends on Windows).
+  echo "a line from an earlier run" >"$work/__LOG.txt"
   local try game
   read -ra game <<<"${ZV_E2E_GAME:-./zorvantis}"
   for try in 1 2 3; do
