@@ -1,5 +1,6 @@
 # tests.cmake -- the Windows build's tests: the same end-to-end scripts as the
-# desktop build's, with zorvantis.exe run under Wine on the virtual display.
+# desktop build's, with zorvantis.exe run under Wine, each test on a virtual
+# display of its own (under_wine.sh).
 # The screenshot reader and the window closer are the native build's.
 set(ZV_WIN_EYE ${ZV_HOST_BUILD}/tests/e2e_eye)
 set(ZV_WIN_CLOSER ${ZV_HOST_BUILD}/tests/close_window)
