@@ -2,7 +2,8 @@
 # test.sh -- set everything up and run every test:
 #   1. the suite on the normal build (build/),
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
-#   3. the libFuzzer targets for the files the game reads, for a bounded time.
+#   3. the libFuzzer targets for the files the game reads, for a bounded time,
+#   4. the Windows build (build-win64/) and its tests, the game played under Wine.
 # Ends with one summary line: "tests: N passed, N failed".
 # ZV_QUICK=1 runs step 1 only; ZV_FUZZ_SECONDS sets step 3's time per target (default 60).
 set -uo pipefail
@@ -37,6 +38,10 @@ if [ "${ZV_QUICK:-0}" != 1 ]; then
 
   echo "== fuzzing =="
   if "$root/scripts/run_fuzz.sh" "${ZV_FUZZ_SECONDS:-60}"; then passed=$((passed + 2)); else failed=$((failed + 1)); fi
+
+  echo "== Windows =="
+  "$root/scripts/test_windows.sh" "$root/build" 2>&1 | tee "$root/build/test-windows.log"
+  count "$root/build/test-windows.log"
 fi
 
 echo "tests: $passed passed, $failed failed"

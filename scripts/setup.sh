@@ -23,6 +23,7 @@ packages=(
   googletest libgtest-dev
   sox lame espeak-ng
   clang libclang-rt-14-dev ccache
+  mingw-w64 wine wine64
 )
 
 as_root() {

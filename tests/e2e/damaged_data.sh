@@ -61,9 +61,10 @@ game_alive || fail "the game died during a turn"
 "$closer" "ZORVANTIS v3.00" || fail "no window to close"
 wait_exit 30 || fail "the game kept running after its window was closed"
 [ "$status" = 0 ] || fail "exit status $status"
-grep -q "^Axis count   = 0$" "$work/__LOG.txt" || fail "the log lost its lines"
+log_lines
+grep -q "^Axis count   = 0$" "$work/log.txt" || fail "the log lost its lines"
 IFS='|' read -ra wanted <<<"$expect_log"
 for line in "${wanted[@]}"; do
-  grep -qF "$line" "$work/__LOG.txt" || fail "the log does not say: $line"
+  grep -qF "$line" "$work/log.txt" || fail "the log does not say: $line"
 done
 echo "PASS: $case: started, played a turn, closed with status 0"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # play_through.sh -- a short game of the real executable, played from outside
 # like a player: START GAME, travel to a planet (a node clicked twice), trade
-# there (the own node clicked, cargo picked up), PASS TIME, Escape to the
-# summary, CONTINUE, EXIT. The game must exit with status 0 and leave the log a
-# clean run leaves: the two gamepad lines and nothing else.
+# there (the own node clicked, cargo picked up), SHIP INFO and back, PASS TIME,
+# Escape to the summary, CONTINUE, EXIT. The game must exit with status 0 and
+# leave the log a clean run leaves: the two gamepad lines and nothing else.
 # Usage: play_through.sh <run-dir> <eye-binary>
 set -u
 run_dir=$1; eye=$2
@@ -211,6 +211,26 @@ done
 # Events may end a journey early, but the ship did travel.
 [ $moved = 1 ] || [ "$journey" = 1 ] || fail "the ship never left the node it started at"
 
+# SHIP INFO opens the ship's summary over the middle of the map, where the
+# ship is, in a dark panel; the same button closes it.
+middle_lum() { point 300 700; sleep 0.3; shot; "$eye" lum "$work/shot.ppm" 600 380 260 180; }
+summary_panel_up() {
+  panel_lum=$(middle_lum)
+  awk -v p="$panel_lum" -v m="$map_lum" 'BEGIN { exit !(p < 25 && m - p >= 20) }'
+}
+summary_panel_gone() {
+  local l; l=$(middle_lum)
+  awk -v l="$l" -v p="$panel_lum" 'BEGIN { exit !(l - p >= 20) }'
+}
+answer_events
+map_lum=$(middle_lum)
+click $SHIP_INFO
+wait_for 20 summary_panel_up || fail "SHIP INFO showed no ship summary (middle of the screen $map_lum, then $panel_lum)"
+keep_shot ship_info
+click $SHIP_INFO
+wait_for 20 summary_panel_gone || fail "the ship summary stayed after SHIP INFO"
+echo "ship info: the middle of the screen $map_lum, with the summary $panel_lum"
+
 click $PASS_TIME
 sleep 3
 answer_events
@@ -229,10 +249,11 @@ wait_exit 60 || fail "the game did not exit after EXIT"
 # A clean run logs the two gamepad lines (the name is whatever the system
 # reports), each followed by an empty line, and at error level nothing else
 # but the hunting patrols' trace.
+log_lines
 awk 'NR == 1 && /^Gamepad name = / { next }
      NR == 3 && /^Axis count   = 0$/ { next }
      (NR == 2 || NR == 4) && /^$/ { next }
      NR > 4 && /^Hunting\. Ship [0-9]+ going to node -?[0-9]+$/ { next }
      { bad = 1; print "unexpected log line " NR ": " $0 }
-     END { exit bad || NR < 4 }' "$work/__LOG.txt" || fail "the log holds more than a clean run logs"
-echo "PASS: played, traded, passed time, summary, EXIT with status 0, clean log"
+     END { exit bad || NR < 4 }' "$work/log.txt" || fail "the log holds more than a clean run logs"
+echo "PASS: played, traded, ship info, passed time, summary, EXIT with status 0, clean log"

@@ -7,11 +7,24 @@
 # before it is let go. Every wait is bounded.
 #
 # Needs: $work (a scratch folder), $eye (the eye tool), DISPLAY.
+# ZV_E2E_GAME: the command that starts the game in $work (./zorvantis; the
+# Windows build's tests give "wine ./zorvantis.exe"). ZV_E2E_LOG_EOL: how the
+# log's lines end, lf or crlf (a Windows program writes its text files so).
 
 hold=${ZV_E2E_HOLD:-0.35}
 
-shot() {   # screenshot of the whole display to $work/shot.ppm
-  import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null
+# The top left corner of the game's picture on the display: 0 0 when the
+# display is the window's size, found by start_game under ZV_E2E_FIND_WINDOW
+# (a larger display, the window centred on it). Every place below is the
+# picture's own; point and shot add the corner.
+ox=0; oy=0
+
+shot() {   # screenshot of the game's picture to $work/shot.ppm
+  if [ "$ox$oy" = 00 ]; then
+    import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null
+  else
+    import -window root -crop "1280x1024+$ox+$oy" +repage -depth 8 "ppm:$work/shot.ppm" 2>/dev/null
+  fi
 }
 
 keep_shot() {   # keep the last screenshot under a name, for a failing test's reader
@@ -19,7 +32,7 @@ keep_shot() {   # keep the last screenshot under a name, for a failing test's re
 }
 
 point() {   # a move the window sees: the pointer may already be there
-  xdotool mousemove "$(($1 + 3))" "$2"; sleep 0.05; xdotool mousemove "$1" "$2"
+  xdotool mousemove "$(($1 + ox + 3))" "$(($2 + oy))"; sleep 0.05; xdotool mousemove "$(($1 + ox))" "$(($2 + oy))"
 }
 
 click() {   # left click at X Y, held across frames
@@ -75,6 +88,18 @@ wait_exit() {   # wait up to SECONDS for the game to end; sets $status
   return 0
 }
 
+# The log's lines, their ends checked and taken off: every line ends in CR LF
+# on Windows and in LF alone elsewhere.
+log_lines() {
+  [ -f "$work/__LOG.txt" ] || fail "no __LOG.txt beside the game"
+  if [ "${ZV_E2E_LOG_EOL:-lf}" = crlf ]; then
+    awk '!/\r$/ { bad = 1 } END { exit bad }' "$work/__LOG.txt" || fail "a log line does not end in CR LF"
+  else
+    ! grep -q $'\r' "$work/__LOG.txt" || fail "a CR in the log"
+  fi
+  tr -d '\r' <"$work/__LOG.txt" >"$work/log.txt"
+}
+
 fail() {
   echo "FAIL: $*"
   [ -f "$work/shot.ppm" ] && convert "$work/shot.ppm" "${ZV_E2E_KEEP:-$work}/failed_$(basename "$0" .sh).png" 2>/dev/null
@@ -92,15 +117,43 @@ TITLE_START="640 696"; TITLE_EXIT="640 901"; CONTINUE="640 966"
 PASS_TIME="80 976"; SHIP_INFO="1200 976"
 ITEM_0="660 162"; ITEM_1="660 264"; ITEM_2="660 367"; UPGRADE_LEAVE="660 532"; EVENT_OK="660 522"
 
+# At rest: shown, and in the same place three times running a second apart
+# (Wine shows a new window at the top left first, then centres it).
+find_window() {   # sets ox, oy
+  local seen="" now same=0 start=$SECONDS
+  while [ $((SECONDS - start)) -lt 90 ]; do
+    game_alive || return 0   # the caller's next wait reports the end
+    now=$(xdotool search --onlyvisible --name '^ZORVANTIS v3\.00$' getwindowgeometry --shell 2>/dev/null |
+          awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { printf "%s ", $2 }')
+    if [ -n "$now" ] && [ "$now" = "$seen" ]; then same=$((same + 1)); else same=0; fi
+    if [ $same -ge 2 ]; then
+      local w h
+      read -r ox oy w h <<<"$now"
+      echo "the game's window: ${w}x$h at $ox $oy" >&2
+      [ "${w}x$h" = 1280x1024 ] || fail "the game's window is ${w}x$h, not 1280x1024"
+      return 0
+    fi
+    seen=$now
+    sleep 1
+  done
+  fail "the game's window never came to rest"
+}
+
 start_game() {   # start the executable in $work; sets $pid
-  rm -f "$work/__LOG.txt"   # a log copied from the run folder is not this game's
-  local try
+  # A log from an earlier run: the game must start its own afresh (checked by
+  # the callers that read the log whole, and by its line ends on Windows).
+  echo "a line from an earlier run" >"$work/__LOG.txt"
+  local try game
+  read -ra game <<<"${ZV_E2E_GAME:-./zorvantis}"
   for try in 1 2 3; do
-    (cd "$work" && exec ./zorvantis >game.out 2>&1) &
+    (cd "$work" && exec "${game[@]}" >game.out 2>&1) &
     pid=$!
     sleep 1
     # A busy virtual display now and then refuses a connection; that is not the game's doing.
-    game_alive || ! grep -q "Failed to open display" "$work/game.out" && return 0
+    if game_alive || ! grep -q "Failed to open display" "$work/game.out"; then
+      [ -z "${ZV_E2E_FIND_WINDOW:-}" ] || find_window
+      return 0
+    fi
     wait "$pid"
     echo "the display refused the game's window (try $try)" >&2
     sleep 2

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# under_wine.sh -- run one end-to-end script against the Windows build: the
+# game runs under Wine, in a fresh prefix of this test's own that is removed
+# afterwards, with Wine's own trace off and no audio driver, so the game meets
+# what a PC without a sound device gives it.
+#
+# NOTES: the display is a virtual one of this test's own, larger than the
+# game's window: Windows keeps a window with its title bar within the screen,
+# so on a 1280x1024 screen the picture would lose its bottom rows. The e2e
+# player finds the window on it (ZV_E2E_FIND_WINDOW).
+# Usage: under_wine.sh <e2e-script> <its arguments...>
+set -u
+prefix=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null
+  WINEPREFIX=$prefix wineserver -w 2>/dev/null
+  rm -rf "$prefix"
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+for n in $(seq 150 199); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+export DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1
+
+export WINEPREFIX=$prefix WINEDEBUG=-all
+# No Mono or Gecko prompt while the prefix is made; no sound driver at all.
+export WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv,wineoss.drv="
+# The prefix is made before the game starts, so the game's start is its own.
+timeout 300 wine wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot could not make a prefix"; exit 1; }
+timeout 120 wineserver -w
+
+export ZV_E2E_GAME="wine ./zorvantis.exe" ZV_E2E_LOG_EOL=crlf ZV_E2E_FIND_WINDOW=1
+"$@"
+exit $?
