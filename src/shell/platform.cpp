@@ -4,6 +4,10 @@
 #include <stdlib.h>   // Required for: exit()
 #include <string.h>   // Required for: memcpy(), memset()
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 struct InputSeam {
     InputScript script;
     void *user;
@@ -97,9 +101,26 @@ float in_frame_time()
     return seam.script ? seam.now.frame_time : GetFrameTime();
 }
 
+#if defined(__EMSCRIPTEN__)
+// Every frame hands control back to the browser until its next animation frame
+// (Asyncify unwinds and resumes the game's nested loops as they are); a page
+// cannot be closed from inside, so the answer is always no.
+EM_ASYNC_JS(void, wait_animation_frame, (), {
+    await new Promise(resolve => requestAnimationFrame(resolve));
+});
+
+static bool live_window_should_close()
+{
+    wait_animation_frame();
+    return false;
+}
+#else
+static bool live_window_should_close() { return WindowShouldClose(); }
+#endif
+
 bool in_window_should_close()
 {
-    return seam.script ? seam.now.close : WindowShouldClose();
+    return seam.script ? seam.now.close : live_window_should_close();
 }
 
 void set_quit_handler(QuitHandler handler) { seam.quit = handler; }
@@ -109,3 +130,57 @@ void quit_game()
     if (seam.quit != nullptr) seam.quit();
     exit(0);
 }
+
+#if defined(__EMSCRIPTEN__)
+int platform_glsl_version() { return 100; }
+
+EM_JS(void, console_log_line, (const char *text), { console.log("[log] " + UTF8ToString(text)); });
+
+// The log file in the page's file system, with every finished line copied to
+// the browser console (empty lines are left out there).
+struct LogEcho { FILE *file; char line[256]; size_t used; };
+static LogEcho log_echo;
+
+static void echo_line(LogEcho *echo)
+{
+    if (echo->used == 0) return;
+    echo->line[echo->used] = '\0';
+    console_log_line(echo->line);
+    echo->used = 0;
+}
+
+static ssize_t echo_write(void *cookie, const char *data, size_t size)
+{
+    LogEcho *echo = (LogEcho *)cookie;
+    size_t written = fwrite(data, 1, size, echo->file);
+    fflush(echo->file);
+    for (size_t i = 0; i < size; i++) {
+        if (data[i] == '\n') { echo_line(echo); continue; }
+        if (echo->used == sizeof echo->line - 1) echo_line(echo);   // a long line goes out in pieces
+        echo->line[echo->used++] = data[i];
+    }
+    return (ssize_t)written;
+}
+
+static int echo_close(void *cookie)
+{
+    LogEcho *echo = (LogEcho *)cookie;
+    echo_line(echo);
+    return fclose(echo->file);
+}
+
+FILE *platform_open_log(const char *path)
+{
+    log_echo.file = fopen(path, "a+");
+    log_echo.used = 0;
+    if (log_echo.file == nullptr) return nullptr;
+    cookie_io_functions_t io = { nullptr, echo_write, nullptr, echo_close };
+    FILE *out = fopencookie(&log_echo, "w", io);
+    if (out == nullptr) fclose(log_echo.file);
+    return out;
+}
+#else
+int platform_glsl_version() { return 330; }
+
+FILE *platform_open_log(const char *path) { return fopen(path, "a+"); }
+#endif
