@@ -1,4 +1,4 @@
-// page.js -- our page around the game: fits the canvas, starts the sound on the
+// page.js -- our page around the game (page.css fits the canvas at 5:4): starts the sound on the
 // first click, keeps the right button for panning, fullscreen, and loads the
 // game only where WebGL is on offer.
 'use strict';
@@ -13,16 +13,6 @@ function say(text) {
   notice.hidden = text === '';
 }
 
-// 5:4 at the largest size the stage holds; the browser maps clicks back to the
-// canvas's own 1280x1024 pixels (Emscripten scales by the displayed size).
-function fit() {
-  const scale = Math.min(stage.clientWidth / 1280, stage.clientHeight / 1024);
-  canvas.style.width = Math.floor(1280 * scale) + 'px';
-  canvas.style.height = Math.floor(1024 * scale) + 'px';
-}
-window.addEventListener('resize', fit);
-document.addEventListener('fullscreenchange', fit);
-fit();
 
 // Browsers start audio only after a gesture: every audio context the game
 // makes is noted and resumed on the first click or key.
@@ -38,6 +28,7 @@ function startSound() {
   if (audioContexts.length > 0) { soundNote.textContent = 'Sound on.'; soundNote.classList.add('on'); }
 }
 canvas.addEventListener('pointerdown', startSound);
+window.zorvantisAudioStates = () => audioContexts.map((context) => context.state);   // for the browser tests
 window.addEventListener('keydown', startSound);
 
 // The right button pans the map: no context menu over the game.
