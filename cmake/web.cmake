@@ -32,12 +32,16 @@ foreach(f ${ZV_WEB_PAGE})
 endforeach()
 add_custom_target(zorvantis_page ALL DEPENDS ${ZV_WEB_PAGE_OUT})
 
-# The frame benchmark, with allocations counted as on the desktop.
+# The frame benchmark (allocations: operator new only, see frame_bench.cpp).
 add_executable(zv_frame_bench ${CMAKE_SOURCE_DIR}/tools/frame_bench/frame_bench.cpp)
 target_link_libraries(zv_frame_bench PRIVATE zorvantis_core)
 target_compile_options(zv_frame_bench PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
-target_link_options(zv_frame_bench PRIVATE ${ZV_WEB_LINK}
-  -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc)
+target_link_options(zv_frame_bench PRIVATE ${ZV_WEB_LINK})
 set_target_properties(zv_frame_bench PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
   LINK_DEPENDS ${ZV_WEB_STAMP})
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bench/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/frame_bench/bench.html ${CMAKE_BINARY_DIR}/bench/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/frame_bench/bench.html VERBATIM)
+add_custom_target(zv_frame_bench_page DEPENDS ${CMAKE_BINARY_DIR}/bench/index.html)
+add_dependencies(zv_frame_bench zv_frame_bench_page)

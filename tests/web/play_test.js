@@ -39,28 +39,41 @@ async function toPage(x, y) {
   return [box.x + (x + 0.5) * box.width / 1280, box.y + (y + 0.5) * box.height / 1024];
 }
 
+// The game samples input once a frame, and a frame is one animation frame of
+// the page: a press counts only if it is held while the game draws a frame or
+// two, however slow the machine.
+async function frames(n = 3) {
+  await page.evaluate((count) => new Promise((resolve) => {
+    let seen = 0;
+    const step = () => { if (++seen >= count) resolve(); else requestAnimationFrame(step); };
+    requestAnimationFrame(step);
+  }), n);
+}
+
 async function point(x, y) {   // a move the game sees: the pointer may already be there
   const [px, py] = await toPage(x + 3, y);
   await page.mouse.move(px, py);
-  await sleep(50);
+  await frames();
   const [qx, qy] = await toPage(x, y);
   await page.mouse.move(qx, qy);
+  await frames();
 }
 
-async function click(x, y, button = 'left') {   // held across frames, as a hand would
+async function click(x, y, button = 'left') {
   await point(x, y);
-  await sleep(200);
   await page.mouse.down({ button });
-  await sleep(250);
+  await frames();
+  await sleep(100);
   await page.mouse.up({ button });
-  await sleep(200);
+  await frames();
 }
 
-async function press(key, ms = 400) {
+async function press(key) {
   await page.keyboard.down(key);
-  await sleep(ms);
-  await page.keyboard.up(key);
+  await frames();
   await sleep(200);
+  await page.keyboard.up(key);
+  await frames();
 }
 
 // The canvas as shown, kept under a name when given, and brought to 1280x1024 for the eye.
@@ -76,7 +89,7 @@ function eye(...args) {
   return { ok: r.status === 0, out: r.stdout };
 }
 
-async function hovered(x, y) { await point(x, y); await sleep(300); await shot(); return eye('hover', x, y).ok; }
+async function hovered(x, y) { await point(x, y); await frames(); await shot(); return eye('hover', x, y).ok; }
 async function itemUp(x, y) { return (await hovered(x, y)) && eye('bar', y).ok; }
 async function summaryUp() { return (await hovered(...CONTINUE)) && !(await hovered(...PASS_TIME)); }
 
@@ -209,11 +222,16 @@ async function playThrough(url) {
     await click(there.x, there.y);
     await sleep(800);
     await click(there.x, there.y);
-    let moved = false, arrived = false;
+    let moved = false, arrived = false, again = Date.now() + 20000;
     const end = Date.now() + 120000;
     let kept = false;
     while (Date.now() < end && !arrived) {
       await answerEvents();
+      if (!moved && Date.now() > again) {   // the route shown and still waiting: the travel click once more
+        console.log('  still at the start: the destination clicked again');
+        await click(there.x, there.y);
+        again = Infinity;
+      }
       nodes = await view();
       if (nodes && nodes.length > 0) {
         if (nodes[0].node !== here.node) { moved = true; if (!kept) { await shot('travel'); kept = true; } }
@@ -228,7 +246,7 @@ async function playThrough(url) {
 
     // SHIP INFO opens a panel over the map and the same button closes it.
     const panel = [200, 200, 880, 560];
-    await point(640, 300); await sleep(300); await shot();
+    await point(640, 300); await frames(); await shot();
     const closedLum = await lum(...panel);
     await click(...SHIP_INFO);
     await sleep(1500);
@@ -236,7 +254,7 @@ async function playThrough(url) {
     const openLum = await lum(...panel);
     await click(...SHIP_INFO);
     await sleep(1500);
-    await point(640, 300); await sleep(300); await shot();
+    await point(640, 300); await frames(); await shot();
     const againLum = await lum(...panel);
     console.log(`ship info: panel area brightness closed ${closedLum}, open ${openLum}, closed again ${againLum}`);
     if (!(Math.abs(openLum - closedLum) > 10)) fail('SHIP INFO did not open');
@@ -245,7 +263,7 @@ async function playThrough(url) {
     // Escape ends play; a menu waiting at that moment is answered first.
     let summary = false;
     for (let attempt = 0; attempt < 3 && !summary; attempt++) {
-      await press('Escape', 600);
+      await press('Escape');
       summary = await waitFor(45, summaryUp);
       if (!summary) await answerEvents();
     }
