@@ -1,14 +1,14 @@
 // bench.js -- the web build's benchmark in the system Chromium: the frame
 // benchmark page (the game's frame against the reference frame of the layers
 // no frame can skip, interleaved in one run) and the download size of the site.
-// Usage: node bench.js <web-build-dir> [frames per round] [rounds]
+// Usage: node bench.js <web-build-dir> [frames per round] [rounds] [actor load %] [ENV=1&ENV2=1]
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { launch, serve } = require('./browser');
 
-const [webDir, frames = '60', rounds = '5'] = process.argv.slice(2);
+const [webDir, frames = '60', rounds = '5', actors = '100', env = ''] = process.argv.slice(2);
 
 function downloadSize() {
   const site = path.join(webDir, 'site');
@@ -36,11 +36,11 @@ function downloadSize() {
       page.on('console', (m) => {
         const text = m.text();
         if (/busy map|fps|ratio/.test(text)) console.log(text);
-        if (text.startsWith('ratio')) resolve(true);
+        if (text.startsWith(env.includes('BREAKDOWN') ? '+hud' : 'ratio')) resolve(true);
       });
       page.on('pageerror', (e) => { console.log('page error: ' + e.message); resolve(false); });
     });
-    await page.goto(`${server.url}bench/?${frames}&${rounds}`);
+    await page.goto(`${server.url}bench/?${frames}&${rounds}&${actors}#${env}`);
     const finished = await Promise.race([done, new Promise((r) => setTimeout(() => r(false), 600000))]);
     status = finished ? 0 : 1;
     if (!finished) console.log('the benchmark did not finish');

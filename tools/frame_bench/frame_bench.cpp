@@ -31,8 +31,13 @@
 #include "shell/platform.h"
 
 #if defined(__EMSCRIPTEN__)
-#include <GLES2/gl2.h>   // Required for: glFinish()
-static void frame_drawn() { glFinish(); }
+#include <GLES2/gl2.h>   // Required for: glReadPixels()
+// WebGL's finish does not wait; reading a pixel back does, for everything before it.
+static void frame_drawn()
+{
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
 #else
 static void frame_drawn() {}
 #endif
