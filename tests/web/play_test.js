@@ -30,6 +30,7 @@ const PASS_TIME = [80, 976], SHIP_INFO = [1200, 976], ITEM_0 = [660, 162], EVENT
 let page, canvas;
 const problems = [];     // console errors, page errors, failed requests
 const logLines = [];     // the game's event log as echoed to the console
+const consoleLines = []; // everything else, raylib's own reports among them
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function fail(message) { throw new Error(message); }
@@ -152,6 +153,7 @@ async function playThrough(url) {
     page.on('console', (m) => {
       if (m.type() === 'error') problems.push('console error: ' + m.text());
       if (m.text().startsWith('[log] ')) logLines.push(m.text().slice(6));
+      else consoleLines.push(m.text());
     });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
     page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
@@ -161,6 +163,16 @@ async function playThrough(url) {
     canvas = page.locator('#canvas');
     if (!(await waitFor(90, async () => logLines.some((l) => l.startsWith('Gamepad name'))))) fail('the game did not start (no log line in the console)');
     console.log('started; the log reaches the console: ' + JSON.stringify(logLines.slice(0, 2)));
+
+    // Every data file was found in the packed file system, and the four effects' GLSL 100
+    // shaders compiled and linked (raylib reports a failure as a warning, not an error).
+    const missing = consoleLines.filter((l) => /Failed to (open|load)|Failed to compile|Failed to link/.test(l));
+    if (missing.length > 0) fail('data or shaders failed:\n  ' + missing.join('\n  '));
+    for (const effect of ['wave', 'mosaic', 'crt', 'edge_fade'])
+      if (!consoleLines.some((l) => l.includes(`[shaders/${effect}_100.fs] Text file loaded successfully`))) fail(`no ${effect}_100.fs`);
+    const programs = consoleLines.filter((l) => /Program shader loaded successfully/.test(l)).length;
+    console.log(`shaders: ${programs} programs linked (the default one and the four effects)`);
+    if (programs !== 5) fail('not every shader linked');
 
     // Scaled to fit at 5:4 with crisp pixels.
     const box = await canvas.boundingBox();
