@@ -57,9 +57,12 @@ Vector2 in_mouse_position()
     return seam.script ? seam.now.mouse : GetMousePosition();
 }
 
+static Vector2 live_mouse_delta();
+static float live_wheel();
+
 Vector2 in_mouse_delta()
 {
-    if (seam.script == nullptr) return GetMouseDelta();
+    if (seam.script == nullptr) return live_mouse_delta();
     return Vector2{ seam.now.mouse.x - seam.before.mouse.x, seam.now.mouse.y - seam.before.mouse.y };
 }
 
@@ -82,7 +85,7 @@ bool in_mouse_released(int button)
 
 float in_wheel()
 {
-    return seam.script ? seam.now.wheel : GetMouseWheelMove();
+    return seam.script ? seam.now.wheel : live_wheel();
 }
 
 bool in_key_pressed(int key)
@@ -109,13 +112,30 @@ EM_ASYNC_JS(void, wait_animation_frame, (), {
     await new Promise(resolve => requestAnimationFrame(resolve));
 });
 
+// raylib takes the pointer's previous place and clears the wheel when a frame
+// ends; in the browser the events arrive only while the page has control, at
+// the start of the next frame, so code outside the frame step (the map's pan
+// and zoom) would always read no move. The move and the wheel are measured
+// across the wait instead: the last frame's, as on the desktop.
+static Vector2 web_mouse_delta;
+static float web_wheel;
+
 static bool live_window_should_close()
 {
+    Vector2 before = GetMousePosition();
     wait_animation_frame();
+    Vector2 after = GetMousePosition();
+    web_mouse_delta = Vector2{ after.x - before.x, after.y - before.y };
+    web_wheel = GetMouseWheelMove();
     return false;
 }
+
+static Vector2 live_mouse_delta() { return web_mouse_delta; }
+static float live_wheel() { return web_wheel; }
 #else
 static bool live_window_should_close() { return WindowShouldClose(); }
+static Vector2 live_mouse_delta() { return GetMouseDelta(); }
+static float live_wheel() { return GetMouseWheelMove(); }
 #endif
 
 bool in_window_should_close()

@@ -1,8 +1,8 @@
 // play_test.js -- the web build played in the system Chromium, like a player:
 // the page loads and draws the title, START GAME clicked on a scaled canvas,
 // the galaxy and its HUD, a node clicked twice and the ship's journey, SHIP
-// INFO opened and closed, Escape to the summary, CONTINUE back to the title;
-// no console error and no failed request on the way. Without WebGL the page
+// INFO opened and closed, Escape to the summary, CONTINUE back to the title,
+// fullscreen, EXIT; no console error and no failed request on the way. Without WebGL the page
 // says so instead. Screenshots are kept.
 //
 // The eye is the desktop end-to-end tests' screenshot reader (tests/e2e/eye.cpp):
@@ -256,6 +256,32 @@ async function playThrough(url) {
     if (!moved) fail('the ship did not travel');
     await answerEvents();
 
+    // The right button drags the map (no context menu in the way). The map takes
+    // it once the turn after the journey is over, so the drag is tried a few times.
+    let shift = 0;
+    for (let attempt = 0; attempt < 5 && !(shift > 60); attempt++) {
+      await sleep(1500);
+      await answerEvents();
+      const still = await view();
+      if (!still || still.length === 0) continue;
+      await point(640, 500);
+      await page.mouse.down({ button: 'right' });
+      await frames();
+      const way = attempt % 2 === 0 ? 1 : -1;   // the other way too: the map stops at the galaxy's edges
+      for (let k = 1; k <= 6; k++) {
+        const [px, py] = await toPage(640 - way * 30 * k, 500 - way * 15 * k);
+        await page.mouse.move(px, py);
+        await frames(2);
+      }
+      await page.mouse.up({ button: 'right' });
+      await frames();
+      const panned = await view();
+      const same = panned && panned.find((n) => n.node === still[0].node);
+      shift = same ? Math.hypot(same.x - still[0].x, same.y - still[0].y) : 1000;
+      console.log(`right-drag of 200 px: node ${still[0].node} moved ${Math.round(shift)} px on screen`);
+    }
+    if (!(shift > 60)) fail('the right-button drag did not pan the map');
+
     // SHIP INFO opens a panel over the map and the same button closes it.
     const panel = [200, 200, 880, 560];
     await point(640, 300); await frames(); await shot();
@@ -285,6 +311,27 @@ async function playThrough(url) {
     if (!(await waitFor(90, () => hovered(...TITLE_START)))) fail('no title after CONTINUE');
     await shot('title_again');
     console.log('summary, CONTINUE, title again');
+
+    // The fullscreen button: the stage fills the screen and the picture still fits it at 5:4.
+    await page.click('#fullscreen');
+    await sleep(500);
+    const inFull = await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+    const fullBox = await canvas.boundingBox();
+    const screen = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
+    console.log(`fullscreen: ${inFull}, canvas ${fullBox.width}x${fullBox.height} in ${screen.join('x')}`);
+    if (inFull !== 'stage') fail('the fullscreen button did not go fullscreen');
+    if (Math.abs(fullBox.width / fullBox.height - 1.25) > 0.01 || fullBox.width > screen[0] + 0.5 || fullBox.height > screen[1] + 0.5)
+      fail('the picture does not fit the full screen at 5:4');
+    await page.evaluate(() => document.exitFullscreen());
+    await sleep(500);
+
+    // EXIT on the title ends the game; the page says so.
+    await click(...TITLE_EXIT);
+    const ended = await waitFor(30, async () => /has ended/.test(await page.locator('#notice').innerText()) &&
+                                               await page.locator('#notice').isVisible());
+    await page.screenshot({ path: path.join(shotsDir, 'web_exit.png') });
+    if (!ended) fail('EXIT did not end the game with the page\'s word');
+    console.log('EXIT: the page says the game has ended');
   } catch (e) {
     if (page) await shot('failed').catch(() => {});
     throw e;
