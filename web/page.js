@@ -50,6 +50,12 @@ window.addEventListener('keydown', (event) => {
   if (event.key === 'F3' && !event.repeat) toggleFullscreen();
 });
 
+// The game ends with exit(), which Emscripten carries out by throwing its
+// ExitStatus; after EXIT that is the expected way out, not an error.
+const isExit = (what) => !!what && what.name === 'ExitStatus';
+window.addEventListener('error', (event) => { if (isExit(event.error)) event.preventDefault(); });
+window.addEventListener('unhandledrejection', (event) => { if (isExit(event.reason)) event.preventDefault(); });
+
 function hasWebGL() {
   try {
     const probe = document.createElement('canvas');

@@ -282,6 +282,31 @@ async function playThrough(url) {
     }
     if (!(shift > 60)) fail('the right-button drag did not pan the map');
 
+    // The wheel zooms: the markers change size past what the eye reads, or the
+    // nodes move apart; the wheel's click brings the usual zoom back, and with it
+    // markers of the size the eye reads.
+    const pairSpread = (ns, a, b) => {
+      const p = ns && ns.find((n) => n.node === a), q = ns && ns.find((n) => n.node === b);
+      return p && q ? Math.hypot(p.x - q.x, p.y - q.y) : 0;
+    };
+    const base = await view();
+    if (!base || base.length < 2) fail('too few nodes on screen to see a zoom');
+    const [na, nb] = [base[0].node, base[1].node];
+    const s0 = pairSpread(base, na, nb);
+    await point(640, 500);
+    for (let k = 0; k < 3; k++) { await page.mouse.wheel(0, 100); await frames(2); }
+    await sleep(1500);
+    const out = await view();
+    const s1 = pairSpread(out, na, nb);
+    await shot('zoomed');
+    await click(640, 500, 'middle');
+    await sleep(1500);
+    const back = await view();
+    console.log(`wheel: nodes ${na} and ${nb} ${Math.round(s0)} px apart, zoomed ${Math.round(s1)} (0: markers not at their usual size), ` +
+                `after the wheel's click ${back ? back.length : 0} markers read`);
+    if (!(s1 === 0 || Math.abs(s1 - s0) > 0.1 * s0)) fail('the wheel did not zoom the map');
+    if (!back || back.length < 2) fail('the wheel click did not bring the usual zoom back');
+
     // SHIP INFO opens a panel over the map and the same button closes it.
     const panel = [200, 200, 880, 560];
     await point(640, 300); await frames(); await shot();
