@@ -45,9 +45,11 @@ else
   rm -rf "$data"; mv "$data.new" "$data"; date >"$data.stamp"
 fi
 
-emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+if ! emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZV_TESTS=OFF -DZV_DATA=OFF -DZV_WEB_DATA="$data" \
   -Draylib_DIR="$rayweb/lib/cmake/raylib" -Draylib_USE_STATIC_LIBS=ON \
-  -Draylib_LIBRARY="$rayweb/lib/libraylib.a" -Draylib_INCLUDE_DIR="$rayweb/include" >/dev/null
+  -Draylib_LIBRARY="$rayweb/lib/libraylib.a" -Draylib_INCLUDE_DIR="$rayweb/include" >"$web/configure.log" 2>&1; then
+  cat "$web/configure.log" >&2; exit 1
+fi
 cmake --build "$web" -j "$jobs" --target zorvantis zorvantis_page ${ZV_WEB_TARGETS:-}
 echo "build_web: the page is in $web/site"
