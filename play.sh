@@ -3,6 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh" "$root/build"
+[ "${1:-}" = web ] && exec "$root/scripts/serve_web.sh" "$root/build"   # the browser version, on localhost
 cd "$root/build/run"          # the game reads gfx/, shaders/ and sfx/ from here
 if [ -z "${DISPLAY:-}" ]; then
   echo "play: no DISPLAY set; running on a virtual display (xvfb-run)" >&2

@@ -20,6 +20,7 @@ count() {   # add a ctest log's totals to the summary
 }
 
 "$root/scripts/setup.sh" "$root/build" || { echo "tests: 0 passed, 1 failed"; exit 1; }
+"$root/scripts/web_test_setup.sh" "$root/build" || echo "web build failed: the browser test will say so"
 # The soak plays several thousand turns here, and a shorter one under the sanitizers.
 ZV_SOAK_TURNS=${ZV_SOAK_TURNS:-3000} "$root/scripts/run_tests.sh" "$root/build" 2>&1 | tee "$root/build/test.log"
 count "$root/build/test.log"

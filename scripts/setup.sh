@@ -23,7 +23,8 @@ packages=(
   googletest libgtest-dev
   sox lame espeak-ng
   clang libclang-rt-14-dev ccache
-  mingw-w64 wine wine64
+  mingw-w64 wine wine64                # the Windows build and its tests under Wine
+  emscripten chromium python3   # the web build, its browser tests and its static server
 )
 
 as_root() {
@@ -35,6 +36,7 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ! command -v cargo >/dev/null 2>&1; then missing+=(cargo); fi
+if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi   # a Node.js of its own may bring npm
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   as_root apt-get update -qq

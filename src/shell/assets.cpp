@@ -1,5 +1,6 @@
 // assets.cpp -- the asset catalog: loads every picture, font and shader once.
 #include "shell/assets.h"
+#include "shell/platform.h"
 
 #include "presentation/cell_bounds.h"
 #include "shell/game_state.h"   // Required for: game.mosaic, screen_size, screen_aspect
@@ -98,7 +99,7 @@ void load_fonts()
 
 void load_shaders()
 {
-    wave_shader = LoadShader(nullptr, TextFormat("shaders/wave_%i.fs", 330));
+    wave_shader = LoadShader(nullptr, TextFormat("shaders/wave_%i.fs", platform_glsl_version()));
     wave_loc_time = GetShaderLocation(wave_shader, "secondes");
     wave_loc_freq_x = GetShaderLocation(wave_shader, "freqX");
     wave_loc_freq_y = GetShaderLocation(wave_shader, "freqY");
@@ -109,15 +110,15 @@ void load_shaders()
     int wave_loc_size = GetShaderLocation(wave_shader, "size");
     SetShaderValue(wave_shader, wave_loc_size, &screen_size, SHADER_UNIFORM_VEC2);
 
-    mosaic_shader = LoadShader(nullptr, TextFormat("shaders/mosaic_%i.fs", 330));
+    mosaic_shader = LoadShader(nullptr, TextFormat("shaders/mosaic_%i.fs", platform_glsl_version()));
     mosaic_loc_size = GetShaderLocation(mosaic_shader, "mosaic_size");
     mosaic_loc_aspect = GetShaderLocation(mosaic_shader, "aspect");
     SetShaderValue(mosaic_shader, mosaic_loc_size, &game.mosaic, SHADER_UNIFORM_FLOAT);
     SetShaderValue(mosaic_shader, mosaic_loc_aspect, &screen_aspect, SHADER_UNIFORM_FLOAT);
 
-    crt_shader = LoadShader(nullptr, TextFormat("shaders/crt_%i.fs", 330));
+    crt_shader = LoadShader(nullptr, TextFormat("shaders/crt_%i.fs", platform_glsl_version()));
     int crt_loc_size = GetShaderLocation(crt_shader, "size");
     SetShaderValue(crt_shader, crt_loc_size, &screen_size, SHADER_UNIFORM_VEC2);
 
-    edge_fade_shader = LoadShader(nullptr, TextFormat("shaders/edge_fade_%i.fs", 330));
+    edge_fade_shader = LoadShader(nullptr, TextFormat("shaders/edge_fade_%i.fs", platform_glsl_version()));
 }

@@ -11,6 +11,7 @@
 
 #include "raylib.h"
 #include "shell/game_state.h"
+#include "shell/platform.h"
 
 static const char *log_file_name = "__LOG.txt";
 
@@ -18,7 +19,7 @@ void open_log()
 {
     if (access(log_file_name, F_OK) == 0) unlink(log_file_name);
     game.log_file = nullptr;
-    game.log_file = fopen(log_file_name, "a+");
+    game.log_file = platform_open_log(log_file_name);
 }
 
 void log_message(int level, const char *format, ...)

@@ -4,6 +4,10 @@
 #include <stdlib.h>   // Required for: exit()
 #include <string.h>   // Required for: memcpy(), memset()
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 struct InputSeam {
     InputScript script;
     void *user;
@@ -53,9 +57,12 @@ Vector2 in_mouse_position()
     return seam.script ? seam.now.mouse : GetMousePosition();
 }
 
+static Vector2 live_mouse_delta();
+static float live_wheel();
+
 Vector2 in_mouse_delta()
 {
-    if (seam.script == nullptr) return GetMouseDelta();
+    if (seam.script == nullptr) return live_mouse_delta();
     return Vector2{ seam.now.mouse.x - seam.before.mouse.x, seam.now.mouse.y - seam.before.mouse.y };
 }
 
@@ -78,7 +85,7 @@ bool in_mouse_released(int button)
 
 float in_wheel()
 {
-    return seam.script ? seam.now.wheel : GetMouseWheelMove();
+    return seam.script ? seam.now.wheel : live_wheel();
 }
 
 bool in_key_pressed(int key)
@@ -97,9 +104,43 @@ float in_frame_time()
     return seam.script ? seam.now.frame_time : GetFrameTime();
 }
 
+#if defined(__EMSCRIPTEN__)
+// Every frame hands control back to the browser until its next animation frame
+// (Asyncify unwinds and resumes the game's nested loops as they are); a page
+// cannot be closed from inside, so the answer is always no.
+EM_ASYNC_JS(void, wait_animation_frame, (), {
+    await new Promise(resolve => requestAnimationFrame(resolve));
+});
+
+// raylib takes the pointer's previous place and clears the wheel when a frame
+// ends; in the browser the events arrive only while the page has control, at
+// the start of the next frame, so code outside the frame step (the map's pan
+// and zoom) would always read no move. The move and the wheel are measured
+// across the wait instead: the last frame's, as on the desktop.
+static Vector2 web_mouse_delta;
+static float web_wheel;
+
+static bool live_window_should_close()
+{
+    Vector2 before = GetMousePosition();
+    wait_animation_frame();
+    Vector2 after = GetMousePosition();
+    web_mouse_delta = Vector2{ after.x - before.x, after.y - before.y };
+    web_wheel = GetMouseWheelMove();
+    return false;
+}
+
+static Vector2 live_mouse_delta() { return web_mouse_delta; }
+static float live_wheel() { return web_wheel; }
+#else
+static bool live_window_should_close() { return WindowShouldClose(); }
+static Vector2 live_mouse_delta() { return GetMouseDelta(); }
+static float live_wheel() { return GetMouseWheelMove(); }
+#endif
+
 bool in_window_should_close()
 {
-    return seam.script ? seam.now.close : WindowShouldClose();
+    return seam.script ? seam.now.close : live_window_should_close();
 }
 
 void set_quit_handler(QuitHandler handler) { seam.quit = handler; }
@@ -109,3 +150,57 @@ void quit_game()
     if (seam.quit != nullptr) seam.quit();
     exit(0);
 }
+
+#if defined(__EMSCRIPTEN__)
+int platform_glsl_version() { return 100; }
+
+EM_JS(void, console_log_line, (const char *text), { console.log("[log] " + UTF8ToString(text)); });
+
+// The log file in the page's file system, with every finished line copied to
+// the browser console (empty lines are left out there).
+struct LogEcho { FILE *file; char line[256]; size_t used; };
+static LogEcho log_echo;
+
+static void echo_line(LogEcho *echo)
+{
+    if (echo->used == 0) return;
+    echo->line[echo->used] = '\0';
+    console_log_line(echo->line);
+    echo->used = 0;
+}
+
+static ssize_t echo_write(void *cookie, const char *data, size_t size)
+{
+    LogEcho *echo = (LogEcho *)cookie;
+    size_t written = fwrite(data, 1, size, echo->file);
+    fflush(echo->file);
+    for (size_t i = 0; i < size; i++) {
+        if (data[i] == '\n') { echo_line(echo); continue; }
+        if (echo->used == sizeof echo->line - 1) echo_line(echo);   // a long line goes out in pieces
+        echo->line[echo->used++] = data[i];
+    }
+    return (ssize_t)written;
+}
+
+static int echo_close(void *cookie)
+{
+    LogEcho *echo = (LogEcho *)cookie;
+    echo_line(echo);
+    return fclose(echo->file);
+}
+
+FILE *platform_open_log(const char *path)
+{
+    log_echo.file = fopen(path, "a+");
+    log_echo.used = 0;
+    if (log_echo.file == nullptr) return nullptr;
+    cookie_io_functions_t io = { nullptr, echo_write, nullptr, echo_close };
+    FILE *out = fopencookie(&log_echo, "w", io);
+    if (out == nullptr) fclose(log_echo.file);
+    return out;
+}
+#else
+int platform_glsl_version() { return 330; }
+
+FILE *platform_open_log(const char *path) { return fopen(path, "a+"); }
+#endif

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <stdint.h>   // Required for: uint8_t
+#include <stdio.h>    // Required for: FILE
 
 #include "raylib.h"
 
@@ -45,3 +46,7 @@ bool in_window_should_close();
 typedef void (*QuitHandler)();
 void set_quit_handler(QuitHandler handler);   // nullptr: back to exit(0)
 void quit_game();
+
+// What differs between the platforms the game is built for (desktop, browser).
+int platform_glsl_version();                 // shader files: 330 for OpenGL 3.3, 100 for WebGL 1
+FILE *platform_open_log(const char *path);   // the event log; in the browser each line also goes to the console

@@ -14,6 +14,10 @@
 // ZV_BENCH_CRT_OFF=1 turns the CRT pass off in both frames;
 // ZV_BENCH_NO_PULSE=1 leaves out the pulsing artifact whose ring makes stars flare;
 // ZV_BENCH_BREAKDOWN=1 then times the reference plus each map layer on its own.
+//
+// In the browser (scripts/bench_web.sh) WebGL hands the drawing to another
+// process: every frame waits there until it is drawn, so both frames are timed
+// whole; the page has no per-thread CPU clock, so that column reads zero there.
 #include <stdio.h>
 #include <stdlib.h>   // Required for: atoi()
 #include <time.h>     // Required for: clock_gettime()
@@ -26,13 +30,35 @@
 #include "shell/game_state.h"
 #include "shell/platform.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <GLES2/gl2.h>   // Required for: glReadPixels()
+// WebGL's finish does not wait; reading a pixel back does, for everything before it.
+static void frame_drawn()
+{
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+#else
+static void frame_drawn() {}
+#endif
+
 // --- allocation counting (the link wraps malloc, calloc and realloc) ---
 
+#if defined(__EMSCRIPTEN__)
+// The page's JavaScript calls malloc by its own name, which a wrapped link
+// hides: in the browser only operator new is counted.
+extern "C" {
+void *__real_malloc(size_t size) { return malloc(size); }
+void *__real_calloc(size_t n, size_t size) { return calloc(n, size); }
+void *__real_realloc(void *p, size_t size) { return realloc(p, size); }
+}
+#else
 extern "C" {
 void *__real_malloc(size_t size);
 void *__real_calloc(size_t n, size_t size);
 void *__real_realloc(void *p, size_t size);
 }
+#endif
 
 static long allocations;
 
@@ -158,7 +184,7 @@ static void reference_frame(Extra extra = EXTRA_NONE)
 static double seconds(clockid_t clock)
 {
     timespec t;
-    clock_gettime(clock, &t);
+    if (clock_gettime(clock, &t) != 0) return 0.0;   // no such clock here
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
@@ -173,6 +199,7 @@ static void run_round(bool game_frame, int frames, Tally *tally, Extra extra = E
     for (int i = 0; i < frames; i++) {
         if (game_frame) frame_step();
         else reference_frame(extra);
+        frame_drawn();
     }
     tally->wall += seconds(CLOCK_MONOTONIC) - wall;
     tally->cpu += seconds(CLOCK_THREAD_CPUTIME_ID) - cpu;

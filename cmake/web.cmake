@@ -1,0 +1,47 @@
+# web.cmake -- the browser build (Emscripten, raylib for its web platform): the game
+# as zorvantis.js, .wasm and .data beside our own page in site/, and the frame
+# benchmark as a page of its own in bench/. scripts/build_web.sh configures it.
+
+set(ZV_WEB_DATA "" CACHE PATH "Folder packed into the page's file system: gfx/, shaders/, sfx/")
+if(NOT IS_DIRECTORY "${ZV_WEB_DATA}")
+  message(FATAL_ERROR "ZV_WEB_DATA must name the staged runtime data (scripts/build_web.sh stages it)")
+endif()
+set(ZV_WEB_STAMP ${ZV_WEB_DATA}.stamp)   # rewritten by the staging whenever the data changed
+
+# Asyncify lets the nested modal loops hand each frame back to the browser as
+# they are; its stack holds the locals of every frame of the loops it unwinds.
+set(ZV_WEB_LINK
+  -sUSE_GLFW=3 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
+  "SHELL:--preload-file ${ZV_WEB_DATA}@/")
+
+target_link_options(zorvantis PRIVATE ${ZV_WEB_LINK})
+set_target_properties(zorvantis PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
+  LINK_DEPENDS ${ZV_WEB_STAMP})
+
+# Our page, its style and script, copied beside the game.
+file(GLOB ZV_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+set(ZV_WEB_PAGE_OUT)
+foreach(f ${ZV_WEB_PAGE})
+  get_filename_component(name ${f} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${f} ${CMAKE_BINARY_DIR}/site/${name}
+    DEPENDS ${f} VERBATIM)
+  list(APPEND ZV_WEB_PAGE_OUT ${CMAKE_BINARY_DIR}/site/${name})
+endforeach()
+add_custom_target(zorvantis_page ALL DEPENDS ${ZV_WEB_PAGE_OUT})
+
+# The frame benchmark (allocations: operator new only, see frame_bench.cpp).
+add_executable(zv_frame_bench ${CMAKE_SOURCE_DIR}/tools/frame_bench/frame_bench.cpp)
+target_link_libraries(zv_frame_bench PRIVATE zorvantis_core)
+target_compile_options(zv_frame_bench PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+target_link_options(zv_frame_bench PRIVATE ${ZV_WEB_LINK})
+set_target_properties(zv_frame_bench PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+  LINK_DEPENDS ${ZV_WEB_STAMP})
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bench/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/frame_bench/bench.html ${CMAKE_BINARY_DIR}/bench/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/frame_bench/bench.html VERBATIM)
+add_custom_target(zv_frame_bench_page DEPENDS ${CMAKE_BINARY_DIR}/bench/index.html)
+add_dependencies(zv_frame_bench zv_frame_bench_page)

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# build_web.sh -- the browser build of ZORVANTIS: raylib 4.5 for its web platform
+# (OpenGL ES 2 / WebGL 1) from the same pinned source, built once into .deps/;
+# the runtime data from the desktop build's asset tools, staged with the GLSL 100
+# shaders; the game compiled with Debian's Emscripten into build-web/site/, a
+# folder of static files that works from any static web host.
+# Usage: scripts/build_web.sh [desktop-build-dir]   (default: build; set up first)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+desktop=${1:-$root/build}
+web=${ZV_WEB_BUILD:-$root/build-web}
+deps=$root/.deps
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# Debian's emcc finds its JavaScript optimizer's modules only through NODE_PATH;
+# its prebuilt library cache is used as shipped.
+export NODE_PATH=/usr/share/nodejs
+command -v emcc >/dev/null || { echo "build_web: emcc missing (scripts/setup.sh installs emscripten)" >&2; exit 1; }
+[ -d "$desktop/run/gfx" ] || { echo "build_web: no game data in $desktop/run (run scripts/setup.sh)" >&2; exit 1; }
+
+# raylib 4.5 for the web, from the crate source setup.sh fetched.
+raysrc=$(ls -d "$deps"/cargo/registry/src/*/rust-raylib-0.45.11/raylib | head -n 1)
+grep -q 'RAYLIB_VERSION  "4.5"' "$raysrc/src/raylib.h" || { echo "build_web: fetched raylib is not 4.5" >&2; exit 1; }
+rayweb=$deps/raylib-web-install
+if [ ! -f "$rayweb/lib/libraylib.a" ]; then
+  echo "build_web: building raylib 4.5 for the web (once)"
+  emcmake cmake -S "$raysrc" -B "$deps/raylib-web-build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_EXAMPLES=OFF -DPLATFORM=Web \
+    -DCMAKE_INSTALL_PREFIX="$rayweb" >/dev/null
+  cmake --build "$deps/raylib-web-build" -j "$jobs" >/dev/null
+  cmake --install "$deps/raylib-web-build" >/dev/null
+fi
+
+# The data the page packs: gfx/ and sfx/ as generated, and the shaders its
+# WebGL 1 context reads (GLSL 100). A change is stamped so the game relinks.
+data=$web/data
+mkdir -p "$web"
+rm -rf "$data.new"
+mkdir -p "$data.new/shaders"
+cp -r "$desktop/run/gfx" "$desktop/run/sfx" "$data.new/"
+cp "$desktop/run/shaders/"*_100.fs "$data.new/shaders/"
+if [ -f "$data.stamp" ] && diff -r -q "$data" "$data.new" >/dev/null 2>&1; then
+  rm -rf "$data.new"
+else
+  rm -rf "$data"; mv "$data.new" "$data"; date >"$data.stamp"
+fi
+
+if ! emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DZV_TESTS=OFF -DZV_DATA=OFF -DZV_WEB_DATA="$data" \
+  -Draylib_DIR="$rayweb/lib/cmake/raylib" -Draylib_USE_STATIC_LIBS=ON \
+  -Draylib_LIBRARY="$rayweb/lib/libraylib.a" -Draylib_INCLUDE_DIR="$rayweb/include" >"$web/configure.log" 2>&1; then
+  cat "$web/configure.log" >&2; exit 1
+fi
+cmake --build "$web" -j "$jobs" --target zorvantis zorvantis_page ${ZV_WEB_TARGETS:-}
+echo "build_web: the page is in $web/site"

@@ -1,0 +1,405 @@
+// play_test.js -- the web build played in the system Chromium, like a player:
+// the page loads and draws the title, START GAME clicked on a scaled canvas,
+// the galaxy and its HUD, a node clicked twice and the ship's journey, SHIP
+// INFO opened and closed, Escape to the summary, CONTINUE back to the title,
+// fullscreen, EXIT; no console error and no failed request on the way. Without WebGL the page
+// says so instead. Screenshots are kept.
+//
+// The eye is the desktop end-to-end tests' screenshot reader (tests/e2e/eye.cpp):
+// it reads 1280x1024 pictures, so every shot of the canvas is brought to the
+// game's own pixels first.
+//
+// Usage: node play_test.js <site-dir> <eye-binary> <shots-dir>
+'use strict';
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { launch, serve } = require('./browser');
+
+const [siteDir, eyeBin, shotsDir] = process.argv.slice(2);
+if (!shotsDir) { console.error('usage: node play_test.js <site-dir> <eye-binary> <shots-dir>'); process.exit(2); }
+fs.mkdirSync(shotsDir, { recursive: true });
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-web-'));
+const ppm = path.join(work, 'shot.ppm');
+
+// Fixed places in the game's pixels, as the desktop e2e tests know them.
+const TITLE_START = [640, 696], TITLE_EXIT = [640, 901], CONTINUE = [640, 966];
+const PASS_TIME = [80, 976], SHIP_INFO = [1200, 976], ITEM_0 = [660, 162], EVENT_OK = [660, 522];
+
+let page, canvas;
+const problems = [];     // console errors, page errors, failed requests
+const logLines = [];     // the game's event log as echoed to the console
+const consoleLines = []; // everything else, raylib's own reports among them
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function fail(message) { throw new Error(message); }
+
+async function toPage(x, y) {
+  const box = await canvas.boundingBox();
+  return [box.x + (x + 0.5) * box.width / 1280, box.y + (y + 0.5) * box.height / 1024];
+}
+
+// The game samples input once a frame, and a frame is one animation frame of
+// the page: a press counts only if it is held while the game draws a frame or
+// two, however slow the machine.
+async function frames(n = 3) {
+  await page.evaluate((count) => new Promise((resolve) => {
+    let seen = 0;
+    const step = () => { if (++seen >= count) resolve(); else requestAnimationFrame(step); };
+    requestAnimationFrame(step);
+  }), n);
+}
+
+async function point(x, y) {   // a move the game sees: the pointer may already be there
+  const [px, py] = await toPage(x + 3, y);
+  await page.mouse.move(px, py);
+  await frames();
+  const [qx, qy] = await toPage(x, y);
+  await page.mouse.move(qx, qy);
+  await frames();
+}
+
+async function click(x, y, button = 'left') {
+  await point(x, y);
+  await page.mouse.down({ button });
+  await frames();
+  await sleep(100);
+  await page.mouse.up({ button });
+  await frames();
+}
+
+async function press(key) {
+  await page.keyboard.down(key);
+  await frames();
+  await sleep(200);
+  await page.keyboard.up(key);
+  await frames();
+}
+
+// The canvas as shown, kept under a name when given, and brought to 1280x1024 for the eye.
+async function shot(name) {
+  const png = path.join(name ? shotsDir : work, (name ? `web_${name}` : 'shot') + '.png');
+  await canvas.screenshot({ path: png });
+  const c = spawnSync('convert', [png, '-filter', 'point', '-resize', '1280x1024!', '-depth', '8', 'ppm:' + ppm]);
+  if (c.status !== 0) fail('convert failed: ' + c.stderr);
+}
+
+function eye(...args) {
+  const r = spawnSync(eyeBin, [args[0], ppm, ...args.slice(1).map(String)], { encoding: 'utf8' });
+  return { ok: r.status === 0, out: r.stdout };
+}
+
+async function hovered(x, y) { await point(x, y); await frames(); await shot(); return eye('hover', x, y).ok; }
+async function itemUp(x, y) { return (await hovered(x, y)) && eye('bar', y).ok; }
+async function summaryUp() { return (await hovered(...CONTINUE)) && !(await hovered(...PASS_TIME)); }
+
+async function waitFor(seconds, what) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await what()) return true;
+    await sleep(400);
+  }
+  return false;
+}
+
+// Where the nodes are on screen: [{ node, x, y }], the one nearest the centre first.
+async function view() {
+  await shot();
+  const r = eye('view', path.join(work, 'map.ppm'));
+  if (!r.ok) return null;
+  return r.out.split('\n').filter((l) => l.startsWith('node ')).map((l) => {
+    const f = l.split(/\s+/);
+    return { node: +f[1], x: +f[2], y: +f[3] };
+  });
+}
+
+// Whatever the galaxy opened by itself: an event's OK, or a patrol's attack fought out.
+async function answerEvents() {
+  for (let round = 0; round < 6; round++) {
+    if (await itemUp(...EVENT_OK)) { console.log('  an event answered'); await click(...EVENT_OK); await sleep(800); continue; }
+    if (await itemUp(...ITEM_0)) {
+      console.log('  a menu answered with its first item');
+      await click(...ITEM_0);
+      await sleep(1000);
+      if (!(await waitFor(240, async () => (await hovered(...PASS_TIME)) || (await summaryUp())))) fail('a battle did not end');
+      continue;
+    }
+    return;
+  }
+}
+
+async function lum(x, y, w, h) { return parseFloat(eye('lum', x, y, w, h).out); }
+
+// Pixels of the last shot in a rectangle that pass a colour test.
+function countPixels(x0, y0, w, h, test) {
+  const data = fs.readFileSync(ppm);
+  const head = data.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  const width = +head[1], start = head[0].length;
+  let n = 0;
+  for (let y = y0; y < y0 + h; y++)
+    for (let x = x0; x < x0 + w; x++) {
+      const i = start + 3 * (y * width + x);
+      if (test(data[i], data[i + 1], data[i + 2])) n++;
+    }
+  return n;
+}
+
+async function playThrough(url) {
+  // A window smaller than the picture: the canvas is scaled down to fit.
+  const { context, close } = await launch([], { width: 1000, height: 800 });
+  try {
+    page = context.pages()[0] || await context.newPage();
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push('console error: ' + m.text());
+      if (m.text().startsWith('[log] ')) logLines.push(m.text().slice(6));
+      else consoleLines.push(m.text());
+    });
+    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
+    page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+
+    await page.goto(url);
+    canvas = page.locator('#canvas');
+    if (!(await waitFor(90, async () => logLines.some((l) => l.startsWith('Gamepad name'))))) fail('the game did not start (no log line in the console)');
+    console.log('started; the log reaches the console: ' + JSON.stringify(logLines.slice(0, 2)));
+
+    // Every data file was found in the packed file system, and the four effects' GLSL 100
+    // shaders compiled and linked (raylib reports a failure as a warning, not an error).
+    const missing = consoleLines.filter((l) => /Failed to (open|load)|Failed to compile|Failed to link/.test(l));
+    if (missing.length > 0) fail('data or shaders failed:\n  ' + missing.join('\n  '));
+    for (const effect of ['wave', 'mosaic', 'crt', 'edge_fade'])
+      if (!consoleLines.some((l) => l.includes(`[shaders/${effect}_100.fs] Text file loaded successfully`))) fail(`no ${effect}_100.fs`);
+    const programs = consoleLines.filter((l) => /Program shader loaded successfully/.test(l)).length;
+    console.log(`shaders: ${programs} programs linked (the default one and the four effects)`);
+    if (programs !== 5) fail('not every shader linked');
+
+    // Scaled to fit at 5:4 with crisp pixels.
+    const box = await canvas.boundingBox();
+    const style = await canvas.evaluate((c) => getComputedStyle(c).imageRendering);
+    console.log(`canvas shown at ${box.width}x${box.height} (${style})`);
+    if (Math.abs(box.width / box.height - 1.25) > 0.01) fail('the canvas is not 5:4');
+    if (box.width > 1000 || box.height > 800 || box.width < 900) fail('the canvas does not fit the window');
+    if (style !== 'pixelated' && style !== 'crisp-edges') fail('the canvas is smoothed');
+    if (!(await canvas.evaluate((c) => !c.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true }))))) fail('the right button opens the context menu');
+
+    // The title, drawn: the logo bright against the stars, START GAME waiting for a click.
+    if (!(await waitFor(60, () => hovered(...TITLE_START)))) fail('no START GAME glowing under the pointer on the title');
+    await shot('title');
+    const logo = await lum(300, 40, 680, 90), sky = await lum(100, 260, 1080, 200);
+    console.log(`title: logo brightness ${logo}, sky ${sky}`);
+    if (!(logo > sky + 30)) fail('no title logo drawn');
+    if (await hovered(...TITLE_EXIT) === false) fail('EXIT does not glow under the pointer');
+    if (await hovered(640, 300)) fail('the title glows where there is no item');
+
+    // Sound waits for the first gesture.
+    const before = await page.evaluate(() => window.zorvantisAudioStates());
+    await click(...TITLE_START);
+    const after = await page.evaluate(() => window.zorvantisAudioStates());
+    console.log(`audio before the first click ${before}, after ${after}`);
+    const live = after.filter((s) => s !== 'closed');   // the audio library closes its probes
+    if (live.length === 0 || live.some((s) => s !== 'running')) fail('the first click did not start the sound');
+
+    if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail('the play screen did not come');
+    await shot('play_scaled');
+
+    // The picture at its own size now, and the CRT off so the eye sees straight.
+    await page.setViewportSize({ width: 1280, height: 1100 });
+    await sleep(500);
+    const full = await canvas.boundingBox();
+    if (Math.round(full.width) !== 1280) fail('the canvas did not grow with the window: ' + full.width);
+    await point(640, 300);
+    await press('F2');
+    spawnSync('convert', [path.join(siteDir, '..', 'data', 'gfx', 'map_1.png'), '-depth', '8', 'ppm:' + path.join(work, 'map.ppm')]);
+
+    await answerEvents();
+    let nodes = await view();
+    await shot('galaxy');
+    if (!nodes || nodes.length < 3) fail('no galaxy on screen: ' + JSON.stringify(nodes));
+    // The HUD's top line: SAVED and ON HAND in yellow figures on their green rule.
+    const yellow = countPixels(0, 0, 900, 30, (r, g, b) => r > 190 && g > 170 && b < 110);
+    const green = countPixels(0, 0, 1280, 30, (r, g, b) => g > 100 && g > r + 40 && g > b + 20);
+    console.log(`galaxy: ${nodes.length} nodes on screen; HUD yellow pixels ${yellow}, green ${green}`);
+    if (yellow < 300 || green < 300) fail('no HUD');
+    if (!(await hovered(...PASS_TIME)) || !(await hovered(...SHIP_INFO))) fail('no PASS TIME and SHIP INFO buttons');
+
+    // Travel: a node near the ship clicked twice; the camera follows the ship there.
+    const here = nodes[0];
+    const candidates = nodes.slice(1).filter((n) => n.x > 60 && n.x < 1220 && n.y > 70 && n.y < 900)
+      .map((n) => ({ ...n, d: Math.hypot(n.x - here.x, n.y - here.y) })).filter((n) => n.d > 60)
+      .sort((a, b) => a.d - b.d);
+    if (candidates.length === 0) fail('no node to travel to');
+    const there = candidates[0];
+    console.log(`travel: from node ${here.node} to node ${there.node} at ${there.x},${there.y}`);
+    await click(there.x, there.y);
+    await sleep(800);
+    await click(there.x, there.y);
+    let moved = false, arrived = false, again = Date.now() + 20000;
+    const end = Date.now() + 120000;
+    let kept = false;
+    while (Date.now() < end && !arrived) {
+      await answerEvents();
+      if (!moved && Date.now() > again) {   // the route shown and still waiting: the travel click once more
+        console.log('  still at the start: the destination clicked again');
+        await click(there.x, there.y);
+        again = Infinity;
+      }
+      nodes = await view();
+      if (nodes && nodes.length > 0) {
+        if (nodes[0].node !== here.node) { moved = true; if (!kept) { await shot('travel'); kept = true; } }
+        if (nodes[0].node === there.node && Math.hypot(nodes[0].x - 640, nodes[0].y - 512) < 200) arrived = true;
+      }
+      await sleep(700);
+    }
+    console.log(`travel: moved ${moved}, arrived ${arrived}`);
+    await shot('arrived');
+    if (!moved) fail('the ship did not travel');
+    await answerEvents();
+
+    // The right button drags the map (no context menu in the way). The map takes
+    // it once the turn after the journey is over, so the drag is tried a few times.
+    let shift = 0;
+    for (let attempt = 0; attempt < 5 && !(shift > 60); attempt++) {
+      await sleep(1500);
+      await answerEvents();
+      const still = await view();
+      if (!still || still.length === 0) continue;
+      await point(640, 500);
+      await page.mouse.down({ button: 'right' });
+      await frames();
+      const way = attempt % 2 === 0 ? 1 : -1;   // the other way too: the map stops at the galaxy's edges
+      for (let k = 1; k <= 6; k++) {
+        const [px, py] = await toPage(640 - way * 30 * k, 500 - way * 15 * k);
+        await page.mouse.move(px, py);
+        await frames(2);
+      }
+      await page.mouse.up({ button: 'right' });
+      await frames();
+      const panned = await view();
+      const same = panned && panned.find((n) => n.node === still[0].node);
+      shift = same ? Math.hypot(same.x - still[0].x, same.y - still[0].y) : 1000;
+      console.log(`right-drag of 200 px: node ${still[0].node} moved ${Math.round(shift)} px on screen`);
+    }
+    if (!(shift > 60)) fail('the right-button drag did not pan the map');
+
+    // The wheel zooms: the markers change size past what the eye reads, or the
+    // nodes move apart; the wheel's click brings the usual zoom back, and with it
+    // markers of the size the eye reads.
+    const pairSpread = (ns, a, b) => {
+      const p = ns && ns.find((n) => n.node === a), q = ns && ns.find((n) => n.node === b);
+      return p && q ? Math.hypot(p.x - q.x, p.y - q.y) : 0;
+    };
+    const base = await view();
+    if (!base || base.length < 2) fail('too few nodes on screen to see a zoom');
+    const [na, nb] = [base[0].node, base[1].node];
+    const s0 = pairSpread(base, na, nb);
+    await point(640, 500);
+    for (let k = 0; k < 3; k++) { await page.mouse.wheel(0, 100); await frames(2); }
+    await sleep(1500);
+    const out = await view();
+    const s1 = pairSpread(out, na, nb);
+    await shot('zoomed');
+    await click(640, 500, 'middle');
+    await sleep(1500);
+    const back = await view();
+    console.log(`wheel: nodes ${na} and ${nb} ${Math.round(s0)} px apart, zoomed ${Math.round(s1)} (0: markers not at their usual size), ` +
+                `after the wheel's click ${back ? back.length : 0} markers read`);
+    if (!(s1 === 0 || Math.abs(s1 - s0) > 0.1 * s0)) fail('the wheel did not zoom the map');
+    if (!back || back.length < 2) fail('the wheel click did not bring the usual zoom back');
+
+    // SHIP INFO opens a panel over the map and the same button closes it.
+    const panel = [200, 200, 880, 560];
+    await point(640, 300); await frames(); await shot();
+    const closedLum = await lum(...panel);
+    await click(...SHIP_INFO);
+    await sleep(1500);
+    await shot('ship_info');
+    const openLum = await lum(...panel);
+    await click(...SHIP_INFO);
+    await sleep(1500);
+    await point(640, 300); await frames(); await shot();
+    const againLum = await lum(...panel);
+    console.log(`ship info: panel area brightness closed ${closedLum}, open ${openLum}, closed again ${againLum}`);
+    if (!(Math.abs(openLum - closedLum) > 10)) fail('SHIP INFO did not open');
+    if (!(Math.abs(againLum - closedLum) < Math.abs(openLum - closedLum) / 2)) fail('SHIP INFO did not close');
+
+    // Escape ends play; a menu waiting at that moment is answered first.
+    let summary = false;
+    for (let attempt = 0; attempt < 3 && !summary; attempt++) {
+      await press('Escape');
+      summary = await waitFor(45, summaryUp);
+      if (!summary) await answerEvents();
+    }
+    if (!summary) fail('no summary after Escape');
+    await shot('summary');
+    await click(...CONTINUE);
+    if (!(await waitFor(90, () => hovered(...TITLE_START)))) fail('no title after CONTINUE');
+    await shot('title_again');
+    console.log('summary, CONTINUE, title again');
+
+    // The fullscreen button: the stage fills the screen and the picture still fits it at 5:4.
+    await page.click('#fullscreen');
+    await sleep(500);
+    const inFull = await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+    const fullBox = await canvas.boundingBox();
+    const screen = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
+    console.log(`fullscreen: ${inFull}, canvas ${fullBox.width}x${fullBox.height} in ${screen.join('x')}`);
+    if (inFull !== 'stage') fail('the fullscreen button did not go fullscreen');
+    if (Math.abs(fullBox.width / fullBox.height - 1.25) > 0.01 || fullBox.width > screen[0] + 0.5 || fullBox.height > screen[1] + 0.5)
+      fail('the picture does not fit the full screen at 5:4');
+    await page.evaluate(() => document.exitFullscreen());
+    await sleep(500);
+
+    // EXIT on the title ends the game; the page says so.
+    await click(...TITLE_EXIT);
+    const ended = await waitFor(30, async () => /has ended/.test(await page.locator('#notice').innerText()) &&
+                                               await page.locator('#notice').isVisible());
+    await page.screenshot({ path: path.join(shotsDir, 'web_exit.png') });
+    if (!ended) fail('EXIT did not end the game with the page\'s word');
+    console.log('EXIT: the page says the game has ended');
+  } catch (e) {
+    if (page) await shot('failed').catch(() => {});
+    throw e;
+  } finally {
+    await close();
+  }
+}
+
+// Without WebGL the page says so and does not load the game.
+async function withoutWebGL(url) {
+  const { context, close } = await launch(['--disable-webgl', '--disable-3d-apis']);
+  try {
+    const p = context.pages()[0] || await context.newPage();
+    const asked = [];
+    p.on('request', (r) => asked.push(r.url()));
+    await p.goto(url);
+    await p.waitForTimeout(1500);
+    const text = await p.locator('#notice').innerText();
+    await p.screenshot({ path: path.join(shotsDir, 'web_no_webgl.png') });
+    console.log('without WebGL: ' + JSON.stringify(text));
+    if (!/WebGL/.test(text) || !(await p.locator('#notice').isVisible())) fail('no WebGL message');
+    if (asked.some((u) => u.endsWith('zorvantis.js'))) fail('the game was loaded without WebGL');
+  } finally {
+    await close();
+  }
+}
+
+(async () => {
+  const site = await serve(siteDir);
+  let status = 0;
+  try {
+    await playThrough(site.url);
+    await withoutWebGL(site.url);
+    if (problems.length > 0) fail('problems on the way:\n  ' + problems.join('\n  '));
+    console.log('PASS: web play-through');
+  } catch (e) {
+    console.log('FAIL: ' + e.message);
+    if (problems.length > 0) console.log('also seen:\n  ' + problems.join('\n  '));
+    console.log('screenshots in ' + shotsDir);
+    status = 1;
+  } finally {
+    site.stop();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  process.exit(status);
+})();

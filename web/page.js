@@ -1,0 +1,82 @@
+// page.js -- our page around the game (page.css fits the canvas at 5:4): starts the sound on the
+// first click, keeps the right button for panning, fullscreen, and loads the
+// game only where WebGL is on offer.
+'use strict';
+
+const stage = document.getElementById('stage');
+const canvas = document.getElementById('canvas');
+const notice = document.getElementById('notice');
+const soundNote = document.getElementById('sound');
+
+function say(text) {
+  notice.textContent = text;
+  notice.hidden = text === '';
+}
+
+
+// Browsers start audio only after a gesture: every audio context the game
+// makes is noted and resumed on the first click or key.
+const audioContexts = [];
+const BaseAudioContext = window.AudioContext || window.webkitAudioContext;
+if (BaseAudioContext) {
+  window.AudioContext = class extends BaseAudioContext {
+    constructor(...args) { super(...args); audioContexts.push(this); }
+  };
+}
+function startSound() {
+  for (const context of audioContexts) if (context.state === 'suspended') context.resume();
+  if (audioContexts.length > 0) { soundNote.textContent = 'Sound on.'; soundNote.classList.add('on'); }
+}
+canvas.addEventListener('pointerdown', startSound);
+window.zorvantisAudioStates = () => audioContexts.map((context) => context.state);   // for the browser tests
+window.addEventListener('keydown', startSound);
+
+// The right button pans the map: no context menu over the game.
+canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) { document.exitFullscreen(); return; }
+  stage.requestFullscreen().then(() => {
+    // Escape ends a game; held, it still leaves fullscreen.
+    if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
+  }).catch(() => {});
+}
+document.getElementById('fullscreen').addEventListener('click', () => { toggleFullscreen(); canvas.focus(); });
+
+// The game's hot keys would also work the browser's own (F3 searches); F3 is
+// fullscreen here, done by the page since only a page may ask for it.
+window.addEventListener('keydown', (event) => {
+  if (event.key === 'F2' || event.key === 'F3' || event.key === 'F10') event.preventDefault();
+  if (event.key === 'F3' && !event.repeat) toggleFullscreen();
+});
+
+// The game ends with exit(), which Emscripten carries out by throwing its
+// ExitStatus; after EXIT that is the expected way out, not an error.
+const isExit = (what) => !!what && what.name === 'ExitStatus';
+window.addEventListener('error', (event) => { if (isExit(event.error)) event.preventDefault(); });
+window.addEventListener('unhandledrejection', (event) => { if (isExit(event.reason)) event.preventDefault(); });
+
+function hasWebGL() {
+  try {
+    const probe = document.createElement('canvas');
+    return !!(window.WebGLRenderingContext && probe.getContext('webgl'));
+  } catch (e) {
+    return false;
+  }
+}
+
+if (!hasWebGL()) {
+  say('ZORVANTIS needs WebGL, and this browser has none to offer.\n' +
+      'Turn on hardware acceleration in the browser\'s settings, or try another browser.');
+} else {
+  window.Module = {
+    canvas,
+    setStatus(text) { if (text) say(text.replace(/\(.*\)/, '').trim() || 'Loading ZORVANTIS\u2026'); },
+    onRuntimeInitialized() { say(''); canvas.focus(); },
+    onExit() { say('ZORVANTIS has ended.\nReload the page to play again.'); },
+    onAbort(what) { say('ZORVANTIS stopped with an error:\n' + what); },
+  };
+  const script = document.createElement('script');
+  script.src = 'zorvantis.js';
+  document.body.appendChild(script);
+}
