@@ -59,7 +59,19 @@ export HOME=$dir/home ZV_TEST_DIR=$dir
 export XDG_CACHE_HOME=${ZV_TEST_CACHE:-$ZV_TEST_RUNS/.cache}
 cd "$dir" || exit 1
 
-[ -n "$screen" ] || exec "$@"
+# The test's processor time goes to cpu.txt (user and system seconds), for scripts/slowest_tests.sh.
+cpu_times() {   # `times` in this shell itself: a pipe's subshell has no children of its own
+  times >"$dir/cpu.txt.raw"
+  awk 'END { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s[i] = t[1] * 60 + t[2] }
+             printf "%.2f %.2f\n", s[1], s[2] }' "$dir/cpu.txt.raw" >"$dir/cpu.txt"
+  rm -f "$dir/cpu.txt.raw"
+}
+
+if [ -z "$screen" ]; then
+  "$@"; status=$?
+  cpu_times
+  exit $status
+fi
 
 # A display of its own: Xvfb picks a free number itself (-displayfd), so parallel tests do not race for one.
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display.txt" >"$dir/xvfb.log" 2>&1 &
@@ -73,4 +85,6 @@ for _ in $(seq 100); do
 done
 [ -s "$dir/display.txt" ] || { echo "isolate.sh: no virtual display"; cat "$dir/xvfb.log"; exit 1; }
 export DISPLAY=:$(head -n 1 "$dir/display.txt")
-"$@"
+"$@"; status=$?
+cpu_times
+exit $status
