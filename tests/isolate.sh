@@ -7,9 +7,8 @@
 # $ZV_TEST_RUNS/<ZV_TEST_NAME> is emptied and given
 #   - links to the build's run folder: the executable and its gfx/, shaders/, sfx/
 #     (with --copy: real copies, for a test that damages its data);
-#   - a HOME of its own whose ALSA configuration sends sound to the null device, at a sound
-#     card's pace when ZV_AUDIO_SINK names tests/audio_sink.c's binary (ZV_ASOUNDRC, when set,
-#     is written there instead);
+#   - a HOME of its own whose ALSA configuration sends sound to the null device
+#     (ZV_ASOUNDRC, when set, is written there instead);
 # then the command runs there, so its __LOG.txt and any file it writes are its own.
 # --display starts a virtual display for this test alone (default 1280x1024x24), for tests
 # that move the real pointer or photograph the whole screen; other tests share the display
@@ -40,12 +39,6 @@ rm -rf "$dir"
 mkdir -p "$dir/home"
 if [ "${ZV_ASOUNDRC+set}" = set ]; then
   printf '%s\n' "$ZV_ASOUNDRC" >"$dir/home/.asoundrc"
-elif [ -x "${ZV_AUDIO_SINK:-}" ]; then
-  # The null device, reached through a pipe drained at a card's pace (2 channels of 32-bit
-  # float at 44.1 kHz): a null device alone is never full, and the audio thread spins.
-  cat >"$dir/home/.asoundrc" <<EOF
-pcm.!default { type file slave.pcm "null" format "raw" file "| exec $ZV_AUDIO_SINK 352800" }
-EOF
 else
   echo 'pcm.!default { type null }' >"$dir/home/.asoundrc"
 fi

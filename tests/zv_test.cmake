@@ -22,10 +22,7 @@
 set(ZV_ISOLATE ${CMAKE_CURRENT_LIST_DIR}/isolate.sh)
 set(ZV_TEST_RUNS ${CMAKE_BINARY_DIR}/test-runs)
 file(MAKE_DIRECTORY ${ZV_TEST_RUNS})
-# Sound goes to a sink that takes it at a card's pace (see audio_sink.c).
-add_executable(zv_audio_sink ${CMAKE_CURRENT_LIST_DIR}/audio_sink.c)
-set(ZV_TEST_ENV "ZV_RUN_DIR=${ZV_RUN_DIR}" "ZV_TEST_RUNS=${ZV_TEST_RUNS}" "LIBGL_ALWAYS_SOFTWARE=1"
-    "ZV_AUDIO_SINK=$<TARGET_FILE:zv_audio_sink>")
+set(ZV_TEST_ENV "ZV_RUN_DIR=${ZV_RUN_DIR}" "ZV_TEST_RUNS=${ZV_TEST_RUNS}" "LIBGL_ALWAYS_SOFTWARE=1")
 
 function(zv_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "DISPLAY;COPY;SERIAL" "TIMEOUT;SCREEN" "LABELS;ENVIRONMENT;COMMAND")
