@@ -1,49 +1,75 @@
 #!/usr/bin/env bash
-# test.sh -- set everything up and run every test:
-#   1. the suite on the normal build (build/),
-#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
-#   3. the libFuzzer targets for the files the game reads, for a bounded time,
-#   4. the Windows build (build-win64/) and its tests, the game played under Wine.
+# test.sh -- set everything up and run every test, stage by stage:
+#   normal    the suite on the normal build (build/), tests side by side;
+#   web       the web build (build-web/) played in the system Chromium;
+#   windows   the Windows build (build-win64/) and its zip, the game played under Wine;
+#   sanitize  the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
+#   fuzz      the libFuzzer targets for the files the game reads, for a bounded time.
+# Each stage is scripts/stages/<name>.sh with two steps, "build" and "test". A stage's build runs
+# in the background, at low priority, while the stage before it tests, so compiling fills the
+# time the tests leave idle; its tests start when both are done. Each stage's output goes to
+# build-logs/<name>.log and to the screen; the times of each step are printed as they end.
 # Ends with one summary line: "tests: N passed, N failed".
-# ZV_QUICK=1 runs step 1 only; ZV_FUZZ_SECONDS sets step 3's time per target (default 60).
+# ZV_QUICK=1 runs the normal stage only; ZV_STAGES="normal web" runs the stages named;
+# ZV_FUZZ_SECONDS sets the fuzz stage's time per target (default 60).
 set -uo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
+
+# The stages, in order. A platform stage plugs in by adding scripts/stages/<name>.sh and its name here.
+stages=(normal web windows sanitize fuzz)
+if [ -n "${ZV_STAGES:-}" ]; then read -ra stages <<<"$ZV_STAGES"
+elif [ "${ZV_QUICK:-0}" = 1 ]; then stages=(normal)
+fi
+
+logs=$root/build-logs
+mkdir -p "$logs"
 passed=0; failed=0
 
-count() {   # add a ctest log's totals to the summary
-  local line total bad
-  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
-  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
-  bad=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")
-  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
-  passed=$((passed + total - bad)); failed=$((failed + bad))
+count() {   # add a stage log's totals: CTest's summary lines, or "<stage>: N passed, N failed"
+  local line total bad found=0
+  while read -r line; do
+    found=1
+    if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+      bad=${BASH_REMATCH[1]}; total=${BASH_REMATCH[2]}
+      passed=$((passed + total - bad)); failed=$((failed + bad))
+    elif [[ $line =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
+      passed=$((passed + BASH_REMATCH[1])); failed=$((failed + BASH_REMATCH[2]))
+    fi
+  done < <(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+|^[a-z]+: [0-9]+ passed, [0-9]+ failed$' "$1")
+  [ $found = 1 ] || failed=$((failed + 1))
 }
 
-"$root/scripts/setup.sh" "$root/build" || { echo "tests: 0 passed, 1 failed"; exit 1; }
-"$root/scripts/web_test_setup.sh" "$root/build" || echo "web build failed: the browser test will say so"
-# The soak plays several thousand turns here, and a shorter one under the sanitizers.
-ZV_SOAK_TURNS=${ZV_SOAK_TURNS:-3000} "$root/scripts/run_tests.sh" "$root/build" 2>&1 | tee "$root/build/test.log"
-count "$root/build/test.log"
+minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
-if [ "${ZV_QUICK:-0}" != 1 ]; then
-  echo "== sanitizer build =="
-  if ZORVANTIS_CMAKE_ARGS="-DZV_SANITIZE=ON -DZV_DATA=OFF" "$root/scripts/setup.sh" "$root/build-asan" >/dev/null; then
-    for d in gfx shaders sfx; do ln -sfn "$root/build/run/$d" "$root/build-asan/run/$d"; done
-    # Frames are slow under the sanitizers: the e2e player holds each press longer.
-    ZV_SOAK_TURNS=300 ZV_E2E_HOLD=0.6 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      "$root/scripts/run_tests.sh" "$root/build-asan" 2>&1 | tee "$root/build-asan/test.log"
-    count "$root/build-asan/test.log"
-  else
-    echo "sanitizer build failed"; failed=$((failed + 1))
+build_pid=; build_start=$SECONDS
+start_build() {   # $1: stage; in the background, niced
+  build_start=$SECONDS
+  nice -n 15 "$root/scripts/stages/$1.sh" build >"$logs/$1.build.log" 2>&1 &
+  build_pid=$!
+}
+
+# The first stage's build runs alone: every later one needs its packages, raylib and data.
+"$root/scripts/stages/${stages[0]}.sh" build || { echo "tests: 0 passed, 1 failed"; exit 1; }
+echo "== ${stages[0]}: build $(minutes $((SECONDS - build_start)))"
+for i in "${!stages[@]}"; do
+  stage=${stages[$i]}
+  if [ "$i" -gt 0 ]; then
+    wait "$build_pid"; status=$?
+    echo "== $stage: build $(minutes $((SECONDS - build_start))) (beside the stage before)"
+    if [ $status -ne 0 ]; then
+      echo "$stage: build failed (see $logs/$stage.build.log)"; tail -20 "$logs/$stage.build.log"
+      failed=$((failed + 1))
+      [ $((i + 1)) -lt ${#stages[@]} ] && start_build "${stages[$((i + 1))]}"
+      continue
+    fi
   fi
-
-  echo "== fuzzing =="
-  if "$root/scripts/run_fuzz.sh" "${ZV_FUZZ_SECONDS:-60}"; then passed=$((passed + 2)); else failed=$((failed + 1)); fi
-
-  echo "== Windows =="
-  "$root/scripts/test_windows.sh" "$root/build" 2>&1 | tee "$root/build/test-windows.log"
-  count "$root/build/test-windows.log"
-fi
+  [ $((i + 1)) -lt ${#stages[@]} ] && start_build "${stages[$((i + 1))]}"
+  echo "== $stage: tests"
+  test_start=$SECONDS
+  "$root/scripts/stages/$stage.sh" test 2>&1 | tee "$logs/$stage.log"
+  count "$logs/$stage.log"
+  echo "== $stage: tests $(minutes $((SECONDS - test_start)))"
+done
 
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

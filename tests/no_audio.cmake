@@ -4,30 +4,29 @@
 # clean run (the e2e scripts check their logs; clean_log_after.sh checks the windowed
 # games'). ZV_NO_AUDIO tells the audio test of that environment to insist that the
 # device really failed to open.
-set(ZV_NO_AUDIO_HOME ${CMAKE_BINARY_DIR}/no-audio-home)
-file(MAKE_DIRECTORY ${ZV_NO_AUDIO_HOME})
-file(WRITE ${ZV_NO_AUDIO_HOME}/.asoundrc "pcm.!default { type hw card 99 }\n")
-set(ZV_NO_AUDIO_ENV "HOME=${ZV_NO_AUDIO_HOME};ZV_NO_AUDIO=1;LIBGL_ALWAYS_SOFTWARE=1;ZV_E2E_KEEP=${CMAKE_BINARY_DIR}/e2e-shots")
+set(ZV_NO_AUDIO_ENV "ZV_ASOUNDRC=pcm.!default { type hw card 99 }" ZV_NO_AUDIO=1 ${ZV_E2E_ENV})
 
-set(e2e ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
-set(eye $<TARGET_FILE:e2e_eye>)
-set(closer $<TARGET_FILE:close_window>)
+zv_add_test(NoAudio.E2E.StartAndCloseWindow LABELS e2e noaudio DISPLAY COPY TIMEOUT 60
+  ENVIRONMENT ${ZV_NO_AUDIO_ENV} COMMAND ${ZV_E2E}/start_and_close.sh $<TARGET_FILE:close_window>)
+zv_add_test(NoAudio.E2E.PlayTradePassTimeAndExit LABELS e2e noaudio slow DISPLAY COPY TIMEOUT 1200
+  ENVIRONMENT ${ZV_NO_AUDIO_ENV} COMMAND ${ZV_E2E}/play_through.sh $<TARGET_FILE:e2e_eye>)
+zv_add_test(NoAudio.E2E.TutorialStartAndExit LABELS e2e noaudio DISPLAY COPY TIMEOUT 300
+  ENVIRONMENT ${ZV_NO_AUDIO_ENV} COMMAND ${ZV_E2E}/tutorial_start.sh $<TARGET_FILE:e2e_eye>)
+zv_add_test(NoAudio.E2E.CloseWindowMidJourney LABELS e2e noaudio DISPLAY COPY TIMEOUT 180
+  ENVIRONMENT ${ZV_NO_AUDIO_ENV}
+  COMMAND ${ZV_E2E}/close_midgame.sh $<TARGET_FILE:e2e_eye> $<TARGET_FILE:close_window>)
 
-# name | timeout | command...
-function(zv_no_audio_test name timeout)
-  add_test(NAME NoAudio.${name} COMMAND ${ARGN} WORKING_DIRECTORY ${ZV_RUN_DIR})
-  set_tests_properties(NoAudio.${name} PROPERTIES ENVIRONMENT "${ZV_NO_AUDIO_ENV}" TIMEOUT ${timeout})
+# The windowed cases, from the binary that holds them.
+function(zv_no_audio_gtest binary test labels timeout)
+  zv_add_test(NoAudio.${test} LABELS ${labels} noaudio TIMEOUT ${timeout} ENVIRONMENT ${ZV_NO_AUDIO_ENV}
+    COMMAND ${ZV_E2E}/clean_log_after.sh $<TARGET_FILE:${binary}> --gtest_filter=${test})
 endfunction()
-
-zv_no_audio_test(E2E.StartAndCloseWindow 60 ${e2e}/start_and_close.sh ${ZV_RUN_DIR} ${closer})
-zv_no_audio_test(E2E.PlayTradePassTimeAndExit 1200 ${e2e}/play_through.sh ${ZV_RUN_DIR} ${eye})
-zv_no_audio_test(E2E.TutorialStartAndExit 300 ${e2e}/tutorial_start.sh ${ZV_RUN_DIR} ${eye})
-zv_no_audio_test(E2E.CloseWindowMidJourney 180 ${e2e}/close_midgame.sh ${ZV_RUN_DIR} ${eye} ${closer})
-zv_no_audio_test(MusicWithoutDevice.EveryCallIsSafeWhateverDeviceOpens 120
-  $<TARGET_FILE:zorvantis_tests> --gtest_filter=MusicWithoutDevice.EveryCallIsSafeWhateverDeviceOpens)
+zv_add_test(NoAudio.MusicWithoutDevice.EveryCallIsSafeWhateverDeviceOpens LABELS unit noaudio TIMEOUT 120
+  ENVIRONMENT ${ZV_NO_AUDIO_ENV}
+  COMMAND $<TARGET_FILE:zorvantis_unit_tests> --gtest_filter=MusicWithoutDevice.EveryCallIsSafeWhateverDeviceOpens)
 foreach(test
     WholeGame.TraderSavesPastTheMarkThenTheWinMenuTheEndingAndTheSummaryFollow
     WholeGame.CrewLostInBattleEndsThePlayAndTheSameSeedLosesTheSameWay
     FramedGame.TutorialWalkFromTheTitleThroughItsHintsToTheSummary)
-  zv_no_audio_test(${test} 1500 ${e2e}/clean_log_after.sh $<TARGET_FILE:zorvantis_tests> --gtest_filter=${test})
+  zv_no_audio_gtest(zorvantis_window_tests ${test} "window;slow" 1500)
 endforeach()

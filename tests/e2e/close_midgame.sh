@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # close_midgame.sh -- closing the window in the middle of a journey ends the
 # game at once with status 0, the log closed with the gamepad lines in it.
-# Usage: close_midgame.sh <run-dir> <eye-binary> <close_window-binary>
+# Usage: isolate.sh --copy --display close_midgame.sh <eye-binary> <close_window-binary>
 set -u
-run_dir=$1; eye=$2; closer=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -rL "$run_dir"/. "$work"/   # -L: the sanitizer build links its data folders
+eye=$1; closer=$2
+# tests/isolate.sh --copy made the current folder: copies of the game and its data, to damage at will.
+[ -n "${ZV_TEST_DIR:-}" ] || { echo "run through tests/isolate.sh --copy --display"; exit 2; }
+work=$PWD
 . "$(dirname "$0")/player.sh"
 convert "$work/gfx/map_1.png" -depth 8 "$work/map.ppm" || fail "cannot read the map picture"
 

@@ -2,14 +2,14 @@
 # damaged_data.sh -- the real executable, given a damaged copy of its data,
 # still starts, shows the title, plays (START GAME, a passed turn) and ends
 # with status 0 when its window is closed. A damaged file costs its asset only.
-# Usage: damaged_data.sh <run-dir> <eye-binary> <close_window-binary> <case>
+# Usage: isolate.sh --copy --display damaged_data.sh <eye-binary> <close_window-binary> <case>
 # Cases: no_gfx, no_shaders, no_sfx, bad_sfs (truncated files, wrong versions),
 #        bad_map (more than 128 node pixels, one node ringed by six colours).
 set -u
-run_dir=$1; eye=$2; closer=$3; case=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -rL "$run_dir"/. "$work"/   # -L: the sanitizer build links its data folders
+eye=$1; closer=$2; case=$3
+# tests/isolate.sh --copy made the current folder: copies of the game and its data, to damage at will.
+[ -n "${ZV_TEST_DIR:-}" ] || { echo "run through tests/isolate.sh --copy --display"; exit 2; }
+work=$PWD
 . "$(dirname "$0")/player.sh"
 
 BACKGROUND='rgb(108,94,181)'; NODE='rgb(255,72,0)'

@@ -4,12 +4,12 @@
 # there (the own node clicked, cargo picked up), SHIP INFO and back, PASS TIME,
 # Escape to the summary, CONTINUE, EXIT. The game must exit with status 0 and
 # leave the log a clean run leaves: the two gamepad lines and nothing else.
-# Usage: play_through.sh <run-dir> <eye-binary>
+# Usage: isolate.sh --copy --display play_through.sh <eye-binary>
 set -u
-run_dir=$1; eye=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -rL "$run_dir"/. "$work"/   # -L: the sanitizer build links its data folders
+eye=$1
+# tests/isolate.sh --copy made the current folder: copies of the game and its data, to damage at will.
+[ -n "${ZV_TEST_DIR:-}" ] || { echo "run through tests/isolate.sh --copy --display"; exit 2; }
+work=$PWD
 . "$(dirname "$0")/player.sh"
 convert "$work/gfx/map_1.png" -depth 8 "$work/map.ppm" || fail "cannot read the map picture"
 

@@ -102,7 +102,7 @@ log_lines() {
 
 fail() {
   echo "FAIL: $*"
-  [ -f "$work/shot.ppm" ] && convert "$work/shot.ppm" "${ZV_E2E_KEEP:-$work}/failed_$(basename "$0" .sh).png" 2>/dev/null
+  [ -f "$work/shot.ppm" ] && convert "$work/shot.ppm" "${ZV_E2E_KEEP:-$work}/failed_${ZV_TEST_NAME:-$(basename "$0" .sh)}.png" 2>/dev/null
   [ -n "${pid:-}" ] && game_alive && kill -9 "$pid"
   [ -f "$work/settle.log" ] && { echo "-- what the camera waits saw (end)"; tail -12 "$work/settle.log"; }
   [ -f "$work/__LOG.txt" ] && { echo "-- __LOG.txt"; head -40 "$work/__LOG.txt"; }

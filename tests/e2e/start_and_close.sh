@@ -2,12 +2,12 @@
 # start_and_close.sh -- the real executable starts on the display, shows its
 # window, and exits with status 0 when the window's close button is pressed;
 # its fresh __LOG.txt holds the two gamepad lines.
-# Usage: start_and_close.sh <run-dir> <close_window-binary>
+# Usage: isolate.sh --copy --display start_and_close.sh <close_window-binary>
 set -u
-run_dir=$1; closer=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -rL "$run_dir"/. "$work"/   # -L: the sanitizer build links its data folders
+closer=$1
+# tests/isolate.sh --copy made the current folder: copies of the game and its data, to damage at will.
+[ -n "${ZV_TEST_DIR:-}" ] || { echo "run through tests/isolate.sh --copy --display"; exit 2; }
+work=$PWD
 cd "$work"
 echo "stale line from an earlier run" > __LOG.txt
 

@@ -2,12 +2,11 @@
 # tutorial_start.sh -- TUTORIAL on the title screen starts play (the map music
 # is rewound and faded in at that moment), play runs on, Escape ends it, and
 # the summary, the title and EXIT follow: status 0 and a clean log.
-# Usage: tutorial_start.sh <run-dir> <eye-binary>
+# Usage: isolate.sh --copy --display tutorial_start.sh <eye-binary>
 set -u
-run_dir=$1; eye=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -rL "$run_dir"/. "$work"/   # -L: the sanitizer build links its data folders
+eye=$1
+[ -n "${ZV_TEST_DIR:-}" ] || { echo "run through tests/isolate.sh --copy --display"; exit 2; }
+work=$PWD
 . "$(dirname "$0")/player.sh"
 
 TITLE_TUTORIAL="640 798"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# web.sh -- test stage: the web build (build-web/) and the pinned browser test tools, then the
+# tests labelled web: the game played in the system Chromium. Needs the normal stage's build.
+# Usage: web.sh build|test   (see test.sh)
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+case $1 in
+  build) "$root/scripts/web_test_setup.sh" "$root/build" ;;
+  test)  "$root/scripts/run_tests.sh" "$root/build" -L '^web$' ;;
+esac

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# isolate.sh -- run one test in a folder of its own, so that CTest can run tests side by side.
+#
+# Usage: tests/isolate.sh [--copy] [--display[=WxHxD]] [--] <command> [args...]
+#
+# Under CTest (ZV_RUN_DIR set, see tests/zv_test.cmake) the folder
+# $ZV_TEST_RUNS/<ZV_TEST_NAME> is emptied and given
+#   - links to the build's run folder: the executable and its gfx/, shaders/, sfx/
+#     (with --copy: real copies, for a test that damages its data);
+#   - a HOME of its own whose ALSA configuration sends sound to the null device
+#     (ZV_ASOUNDRC, when set, is written there instead);
+# then the command runs there, so its __LOG.txt and any file it writes are its own.
+# --display starts a virtual display for this test alone (default 1280x1024x24), for tests
+# that move the real pointer or photograph the whole screen; other tests share the display
+# scripts/run_tests.sh starts. The folder stays after the test, for whoever reads a failure.
+# Outside CTest (no ZV_RUN_DIR) and for GoogleTest's listing of its cases, the command simply runs.
+set -u
+copy=0; screen=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --copy) copy=1; shift ;;
+    --display) screen=1280x1024x24; shift ;;
+    --display=*) screen=${1#--display=}; shift ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "usage: isolate.sh [--copy] [--display[=WxHxD]] <command> [args...]" >&2; exit 2; }
+[ -n "${ZV_RUN_DIR:-}" ] || exec "$@"
+case " $* " in *" --gtest_list_tests "*) exec "$@" ;; esac
+
+name=${ZV_TEST_NAME:-}
+if [ -z "$name" ]; then   # a GoogleTest case run by itself is named by its filter
+  for a in "$@"; do case $a in --gtest_filter=*) name=${a#--gtest_filter=} ;; esac; done
+fi
+name=${name:-$(basename "$1").$$}
+dir=${ZV_TEST_RUNS:?}/${name//[^A-Za-z0-9._-]/_}
+rm -rf "$dir"
+mkdir -p "$dir/home"
+if [ "${ZV_ASOUNDRC+set}" = set ]; then
+  printf '%s\n' "$ZV_ASOUNDRC" >"$dir/home/.asoundrc"
+else
+  echo 'pcm.!default { type null }' >"$dir/home/.asoundrc"
+fi
+data=()
+for f in gfx shaders sfx zorvantis zorvantis.exe; do [ -e "$ZV_RUN_DIR/$f" ] && data+=("$ZV_RUN_DIR/$f"); done
+if [ ${#data[@]} -gt 0 ]; then
+  if [ $copy = 1 ]; then cp -rL "${data[@]}" "$dir/"; else ln -s "${data[@]}" "$dir/"; fi
+fi
+export HOME=$dir/home ZV_TEST_DIR=$dir
+# Compiled shaders are kept across tests as they were in one shared HOME.
+export XDG_CACHE_HOME=${ZV_TEST_CACHE:-$ZV_TEST_RUNS/.cache}
+cd "$dir" || exit 1
+
+# The test's processor time goes to cpu.txt (user and system seconds), for scripts/slowest_tests.sh.
+cpu_times() {   # `times` in this shell itself: a pipe's subshell has no children of its own
+  times >"$dir/cpu.txt.raw"
+  awk 'END { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s[i] = t[1] * 60 + t[2] }
+             printf "%.2f %.2f\n", s[1], s[2] }' "$dir/cpu.txt.raw" >"$dir/cpu.txt"
+  rm -f "$dir/cpu.txt.raw"
+}
+
+if [ -z "$screen" ]; then
+  "$@"; status=$?
+  cpu_times
+  exit $status
+fi
+
+# A display of its own: Xvfb picks a free number itself (-displayfd), so parallel tests do not race for one.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display.txt" >"$dir/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
+trap 'exit 143' TERM INT
+for _ in $(seq 100); do
+  [ -s "$dir/display.txt" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$dir/display.txt" ] || { echo "isolate.sh: no virtual display"; cat "$dir/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -n 1 "$dir/display.txt")
+"$@"; status=$?
+cpu_times
+exit $status
