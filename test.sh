@@ -22,6 +22,8 @@ count() {   # add a ctest log's totals to the summary
 # The soak plays several thousand turns here, and a shorter one under the sanitizers.
 ZV_SOAK_TURNS=${ZV_SOAK_TURNS:-3000} "$root/scripts/run_tests.sh" "$root/build" 2>&1 | tee "$root/build/test.log"
 count "$root/build/test.log"
+# The .deb built, installed, started from elsewhere and removed.
+if "$root/scripts/test_package.sh" "$root/build"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
 if [ "${ZV_QUICK:-0}" != 1 ]; then
   echo "== sanitizer build =="
