@@ -52,9 +52,13 @@ static GLFWmonitor *window_monitor()
 // window that fits, centred in the usable area.
 void open_game_window(const char *title)
 {
+#if defined(__EMSCRIPTEN__)
+    // A resizable canvas would follow the browser's window; the page scales a fixed one instead.
+    SetConfigFlags(FLAG_VSYNC_HINT);
+    InitWindow(PICTURE_WIDTH, PICTURE_HEIGHT, title);
+#else
     SetConfigFlags(FLAG_VSYNC_HINT | FLAG_WINDOW_RESIZABLE);
     InitWindow(PICTURE_WIDTH, PICTURE_HEIGHT, title);
-#if !defined(__EMSCRIPTEN__)
     GLFWmonitor *monitor = window_monitor();
     if (monitor == nullptr) return;
     int ax = 0, ay = 0, aw = 0, ah = 0;
