@@ -6,3 +6,6 @@ foreach(screen 1366x768 1920x1080 2560x1440 1280x1024)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/screen_fit.sh ${ZV_RUN_DIR} $<TARGET_FILE:e2e_eye> ${screen})
   set_tests_properties(E2E.ScreenFit.${screen} PROPERTIES ENVIRONMENT "${ZV_E2E_ENV}" TIMEOUT 1500)
 endforeach()
+add_test(NAME E2E.ScreenFit.CrispAtTwiceTheSize
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/crisp_scale.sh ${ZV_RUN_DIR} $<TARGET_FILE:e2e_eye>)
+set_tests_properties(E2E.ScreenFit.CrispAtTwiceTheSize PROPERTIES ENVIRONMENT "${ZV_E2E_ENV}" TIMEOUT 600)

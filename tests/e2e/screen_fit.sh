@@ -161,8 +161,13 @@ play_round() {
   echo "after the SHIP INFO click: ${panel}% of the panel's place changed, ${still}% of the map below"
   [ "$panel" -ge 50 ] && [ "$still" -le 10 ] || fail "$mode: SHIP INFO did not open its panel"
   echo "SHIP INFO opened"
-  press Escape 0.6
-  click $SHIP_INFO; sleep 1   # closes the ship's panel, whichever way it listens
+  # SHIP INFO again closes the panel: the map comes back as it was before.
+  local closed=0
+  for attempt in 1 2 3; do
+    click $SHIP_INFO; sleep 2; point 640 300; sleep 1; shot
+    [ "$(changed 460x460+100+100)" -le 30 ] && { closed=1; break; }
+  done
+  [ $closed = 1 ] || fail "$mode: SHIP INFO did not close its panel"
   local attempt
   for attempt in 1 2 3 4; do
     press Escape 0.6
@@ -170,7 +175,12 @@ play_round() {
     answer_events
   done
   summary_up || fail "$mode: no summary after Escape"
-  click $CONTINUE
+  # A click that falls between two slow frames is not seen: CONTINUE is clicked until the title comes.
+  for attempt in 1 2 3; do
+    click $CONTINUE
+    wait_for 30 title_up && return 0
+  done
+  fail "$mode: no title after CONTINUE"
 }
 
 start_game
@@ -201,15 +211,22 @@ echo "resized: window ${ww}x${wh} at ${wx},${wy}, picture ${pw}x${ph} at ${px},$
 mode=resized; play_round
 
 resized_geometry="$ww $wh $wx $wy"
-point 640 300; press F3; sleep 2
-geometry
+# F3, held long enough for a slow frame to see it; pressed again if the window did not change.
+toggle_f3() {
+  local before="$ww $wh $wx $wy" try
+  for try in 1 2 3; do
+    press F3 1.0; sleep 2
+    geometry
+    [ "$ww $wh $wx $wy" != "$before" ] && return 0
+  done
+}
+point 640 300; toggle_f3
 echo "F3: window ${ww}x${wh} at ${wx},${wy}, picture ${pw}x${ph} at ${px},${py}"
 [ "$ww" = "$sw" ] && [ "$wh" = "$sh" ] && [ "$wx" = 0 ] && [ "$wy" = 0 ] || fail "F3 did not cover the screen"
 mode=fullscreen; play_round
 
 wait_for 60 title_up || fail "no title after the fullscreen round"
-press F3; sleep 2
-geometry
+toggle_f3
 echo "F3 again: window ${ww}x${wh} at ${wx},${wy}"
 [ "$ww $wh $wx $wy" = "$resized_geometry" ] || fail "F3 did not bring back the window ($resized_geometry)"
 wait_for 30 title_up || fail "no START GAME where it is drawn after F3 back"
