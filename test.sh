@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # test.sh -- set everything up and run every test, stage by stage:
 #   normal    the suite on the normal build (build/), tests side by side;
+#   package   the Debian package built, installed, started from another folder and removed;
 #   web       the web build (build-web/) played in the system Chromium;
 #   windows   the Windows build (build-win64/) and its zip, the game played under Wine;
 #   sanitize  the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
@@ -16,7 +17,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
 # The stages, in order. A platform stage plugs in by adding scripts/stages/<name>.sh and its name here.
-stages=(normal web windows sanitize fuzz)
+stages=(normal package web windows sanitize fuzz)
 if [ -n "${ZV_STAGES:-}" ]; then read -ra stages <<<"$ZV_STAGES"
 elif [ "${ZV_QUICK:-0}" = 1 ]; then stages=(normal)
 fi

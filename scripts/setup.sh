@@ -62,4 +62,5 @@ fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_PREFIX_PATH="$rayinst" ${ZORVANTIS_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" -j "$jobs"
+# ZORVANTIS_BUILD_TARGETS narrows the build (play.sh: the game and its data only).
+cmake --build "$build" -j "$jobs" ${ZORVANTIS_BUILD_TARGETS:+--target $ZORVANTIS_BUILD_TARGETS}

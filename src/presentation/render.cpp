@@ -29,6 +29,7 @@ static const Vector2 POINTER_HOT_SPOT = { 4.0f, 4.0f };   // one texel in, at sc
 
 DrawPair draw_order[DRAW_ORDER_SIZE];
 float wave_time;
+static bool scene_filter_point = true;   // render textures start unfiltered
 
 static void swap_pairs(int32_t a, int32_t b)
 {
@@ -141,11 +142,20 @@ static void draw_screen_layers()
     DrawTextureEx(tex_mouse_pointer, at, 0.0f, POINTER_SCALE, WHITE_C);
 }
 
+// The picture goes to the largest 5:4 rectangle the window holds, black
+// bars around it. Whole-number scales copy texel for texel; any other scale
+// is filtered, so no row or column of the picture drops out.
 static void present_scene()
 {
+    Rectangle dest = picture_rect(GetScreenWidth(), GetScreenHeight());
+    bool whole = picture_scale_whole(dest);
+    if (whole != scene_filter_point) {
+        SetTextureFilter(scene_target.texture, whole ? TEXTURE_FILTER_POINT : TEXTURE_FILTER_BILINEAR);
+        scene_filter_point = whole;
+    }
+    if (dest.x > 0.0f || dest.y > 0.0f) ClearBackground(BLACK_C);
     // A render texture is stored upside down; the negative height turns it upright.
     Rectangle source = { 0.0f, 0.0f, (float)scene_target.texture.width, (float)-scene_target.texture.height };
-    Rectangle dest = { 0.0f, 0.0f, 1280.0f, 1024.0f };
     begin_overwrite();
     if (game.crt_enabled) BeginShaderMode(crt_shader);
     DrawTexturePro(scene_target.texture, source, dest, Vector2{ 0.0f, 0.0f }, 0.0f, WHITE_C);

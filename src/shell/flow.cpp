@@ -71,12 +71,11 @@ void reset_shell_state()
 
 void startup()
 {
-    SetConfigFlags(FLAG_VSYNC_HINT);
-    InitWindow(1280, 1024, "ZORVANTIS v3.00");
+    open_game_window("ZORVANTIS v3.00");
     scene_target = LoadRenderTexture(1280, 1024);
     post_target = LoadRenderTexture(1280, 1024);
     screen_aspect = 1.25f;
-    screen_size = Vector2{ (float)GetScreenWidth(), (float)GetScreenHeight() };
+    screen_size = Vector2{ (float)PICTURE_WIDTH, (float)PICTURE_HEIGHT };   // the shaders' pixels are the picture's
     InitAudioDevice();
     HideCursor();
     SetExitKey(KEY_NULL);
@@ -214,7 +213,7 @@ void frame_step()
         else SetWindowState(FLAG_VSYNC_HINT);
     }
     if (in_key_pressed(KEY_F2)) game.crt_enabled = 1 - game.crt_enabled;
-    if (in_key_pressed(KEY_F3)) ToggleFullscreen();
+    if (in_key_pressed(KEY_F3)) toggle_fullscreen();
 
     run_ticks();
     draw_frame();

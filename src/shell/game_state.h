@@ -104,7 +104,7 @@ extern float anim_phase[16];
 extern RenderTexture2D scene_target;
 extern RenderTexture2D post_target;
 extern float screen_aspect;   // 1280/1024, the mosaic shader's aspect
-extern Vector2 screen_size;   // window size right after it opened
+extern Vector2 screen_size;   // the picture's size in pixels (the shaders' "size" uniform)
 
 // Screen flow and frame step (shell/flow.cpp).
 void startup();               // window, targets, audio, log, assets, exit handler

@@ -1,6 +1,7 @@
 // platform.cpp -- input and clock queries, live from raylib or from a script.
 #include "shell/platform.h"
 
+#include <math.h>     // Required for: floorf(), fminf(), roundf()
 #include <stdlib.h>   // Required for: exit()
 #include <string.h>   // Required for: memcpy(), memset()
 
@@ -52,9 +53,49 @@ static bool key_bit(const InputFrame &f, int key)
     return key >= 0 && key < INPUT_MAX_KEYS && f.keys[key] != 0;
 }
 
+Rectangle picture_rect(int window_width, int window_height)
+{
+    if (window_width <= 0 || window_height <= 0) return Rectangle{ 0.0f, 0.0f, PICTURE_WIDTH, PICTURE_HEIGHT };
+    float scale = fminf((float)window_width / PICTURE_WIDTH, (float)window_height / PICTURE_HEIGHT);
+    // Whole pixels, so a whole-number scale lands every texel on a pixel grid.
+    float w = fmaxf(1.0f, roundf(PICTURE_WIDTH * scale));
+    float h = fmaxf(1.0f, roundf(PICTURE_HEIGHT * scale));
+    return Rectangle{ floorf((window_width - w) / 2.0f), floorf((window_height - h) / 2.0f), w, h };
+}
+
+Vector2 window_to_picture(Vector2 at, Rectangle picture)
+{
+    if (picture.width <= 0.0f || picture.height <= 0.0f) return at;
+    return Vector2{ (at.x - picture.x) * PICTURE_WIDTH / picture.width,
+                    (at.y - picture.y) * PICTURE_HEIGHT / picture.height };
+}
+
+bool picture_scale_whole(Rectangle picture)
+{
+    int w = (int)picture.width, h = (int)picture.height;
+    return w > 0 && w % PICTURE_WIDTH == 0 && h == w / PICTURE_WIDTH * PICTURE_HEIGHT;
+}
+
+void fit_window_size(int usable_width, int usable_height, int *width, int *height)
+{
+    if (usable_width >= PICTURE_WIDTH && usable_height >= PICTURE_HEIGHT) {
+        *width = PICTURE_WIDTH;
+        *height = PICTURE_HEIGHT;
+        return;
+    }
+    // Height from the tighter side, width from the height: 5:4 exactly where it can be.
+    int h = usable_height;
+    if (usable_width * PICTURE_HEIGHT < usable_height * PICTURE_WIDTH) h = usable_width * PICTURE_HEIGHT / PICTURE_WIDTH;
+    if (h < 4) h = 4;
+    *height = h;
+    *width = h * PICTURE_WIDTH / PICTURE_HEIGHT;
+}
+
+static Rectangle window_picture() { return picture_rect(GetScreenWidth(), GetScreenHeight()); }
+
 Vector2 in_mouse_position()
 {
-    return seam.script ? seam.now.mouse : GetMousePosition();
+    return seam.script ? seam.now.mouse : window_to_picture(GetMousePosition(), window_picture());
 }
 
 static Vector2 live_mouse_delta();
@@ -62,7 +103,11 @@ static float live_wheel();
 
 Vector2 in_mouse_delta()
 {
-    if (seam.script == nullptr) return live_mouse_delta();
+    if (seam.script == nullptr) {
+        Rectangle picture = window_picture();
+        Vector2 d = live_mouse_delta();
+        return Vector2{ d.x * PICTURE_WIDTH / picture.width, d.y * PICTURE_HEIGHT / picture.height };
+    }
     return Vector2{ seam.now.mouse.x - seam.before.mouse.x, seam.now.mouse.y - seam.before.mouse.y };
 }
 

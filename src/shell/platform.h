@@ -1,6 +1,8 @@
 // platform.h -- the one door through which the game asks for input and time.
 //
-// NOTES: live, every call is the raylib call of the same name, unchanged. A test
+// NOTES: live, every call is the raylib call of the same name, except that the
+// mouse is mapped from window pixels back into the game's 1280x1024 picture,
+// which the window shows scaled and letterboxed at any size. A test
 // may install an input script instead: at the start of every frame_step the
 // script fills an InputFrame, and pressed/released edges are derived from the
 // previous frame, so a whole game can be driven frame by frame and replayed.
@@ -14,7 +16,7 @@
 enum { INPUT_MAX_KEYS = 512 };   // raylib key codes stay below this
 
 struct InputFrame {
-    Vector2 mouse;                     // window pixels
+    Vector2 mouse;                     // picture pixels (1280x1024), as the game sees them
     uint8_t buttons;                   // bit b set = mouse button b held
     float wheel;                       // wheel movement this frame
     uint8_t keys[INPUT_MAX_KEYS];      // 1 = key held this frame
@@ -50,3 +52,16 @@ void quit_game();
 // What differs between the platforms the game is built for (desktop, browser).
 int platform_glsl_version();                 // shader files: 330 for OpenGL 3.3, 100 for WebGL 1
 FILE *platform_open_log(const char *path);   // the event log; in the browser each line also goes to the console
+
+// The window shows the game's 1280x1024 picture scaled to the largest 5:4
+// rectangle that fits, centred between black bars.
+constexpr int PICTURE_WIDTH = 1280, PICTURE_HEIGHT = 1024;
+Rectangle picture_rect(int window_width, int window_height);   // in window pixels
+Vector2 window_to_picture(Vector2 at, Rectangle picture);      // window pixels to picture pixels
+bool picture_scale_whole(Rectangle picture);                   // 1x, 2x, ...: copied texel for texel
+// The largest 5:4 window that fits the usable area, or the full picture size when it fits.
+void fit_window_size(int usable_width, int usable_height, int *width, int *height);
+
+// The window itself (window.cpp).
+void open_game_window(const char *title);   // sized to fit the screen's usable area
+void toggle_fullscreen();                   // F3: borderless over the whole screen, and back

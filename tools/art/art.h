@@ -36,3 +36,6 @@ Image make_font(const std::vector<Sprite> &glyphs, bool caps_only, int mono_widt
 // maps.cpp: node and link pictures.
 Image make_galaxy_map();
 Image make_tutorial_map();
+
+// icon.cpp: the desktop icon, not part of gfx/.
+Image make_icon(const std::vector<Sprite> &s);

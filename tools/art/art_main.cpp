@@ -1,6 +1,6 @@
 // art_main.cpp -- zv_art: writes every picture and font of the game's gfx/ folder.
 //
-// Usage: zv_art <assets/art folder> <output gfx folder>
+// Usage: zv_art <assets/art folder> <output gfx folder> [desktop icon .png]
 #include "art.h"
 
 #include <stdio.h>   // Required for: fprintf
@@ -11,8 +11,8 @@ static const int portraits[25] = { 1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14, 20, 
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: zv_art <art sources> <gfx output>\n");
+    if (argc != 3 && argc != 4) {
+        fprintf(stderr, "usage: zv_art <art sources> <gfx output> [icon.png]\n");
         return 2;
     }
     SetTraceLogLevel(LOG_WARNING);
@@ -53,6 +53,11 @@ int main(int argc, char **argv)
     for (Out &o : outs) {
         save(o.img, out + o.name);
         UnloadImage(o.img);
+    }
+    if (argc == 4) {
+        Image icon = make_icon(sprites);
+        save(icon, argv[3]);
+        UnloadImage(icon);
     }
     for (int n : portraits) {
         Image img = make_portrait(n, sprites);

@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# screen_fit.sh -- the real executable on a screen of a given size, played from
+# outside: its window must fit the screen (exactly 1280x1024 where that fits),
+# and after a resize and again after F3 (fullscreen) a click where START GAME
+# is drawn starts a game, a click where a node is drawn chooses it (a second
+# click sets off and the ship arrives there), and SHIP INFO opens. F3 again
+# brings the window back where it was.
+#
+# NOTES: the test knows nothing of the game's code: it reads the window's place
+# and size from the X server and works out where a 5:4 picture scaled into it
+# lies (largest, centred). Screenshots are cut to that rectangle and scaled to
+# 1280x1024 for the eye; game places are scaled the other way for the clicks.
+# Usage: screen_fit.sh <run-dir> <eye-binary> <WIDTHxHEIGHT>
+set -u
+run_dir=$1; eye=$2; screen=$3
+sw=${screen%x*}; sh=${screen#*x}
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${pid:-}" ] && { kill -9 "$pid"; wait "$pid"; } 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp -rL "$run_dir"/. "$work"/
+. "$(dirname "$0")/player.sh"
+convert "$work/gfx/map_1.png" -depth 8 "$work/map.ppm" || fail "cannot read the map picture"
+name=$(basename "$0" .sh)_$screen
+
+# A display of our own, with the screen size under test.
+for n in $(seq 200 299); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  sleep 1
+  kill -0 "$xvfb" 2>/dev/null && break
+  xvfb=""
+done
+[ -n "$xvfb" ] || fail "no free display for a ${screen} screen"
+export DISPLAY=":$n"
+
+# Where the window is and where the picture lies in it: sets wx wy ww wh, px py pw ph.
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")" || return 1
+  wx=$X; wy=$Y; ww=$WIDTH; wh=$HEIGHT
+  read -r px py pw ph <<<"$(awk -v w="$ww" -v h="$wh" -v x="$wx" -v y="$wy" 'BEGIN {
+    s = w / 1280; if (h / 1024 < s) s = h / 1024
+    pw = int(1280 * s + 0.5); ph = int(1024 * s + 0.5)
+    print x + int((w - pw) / 2), y + int((h - ph) / 2), pw, ph }')"
+}
+
+shot() {   # the picture as the player sees it, brought back to 1280x1024 for the eye
+  import -window root -depth 8 "ppm:$work/screen.ppm" 2>/dev/null &&
+    convert "$work/screen.ppm" -crop "${pw}x${ph}+${px}+${py}" +repage -resize '1280x1024!' -depth 8 "ppm:$work/shot.ppm"
+}
+
+point() {   # a place in the game's picture, on the screen
+  local x y
+  x=$(awk -v g="$1" -v o="$px" -v s="$pw" 'BEGIN { printf "%d", o + g * s / 1280 }')
+  y=$(awk -v g="$2" -v o="$py" -v s="$ph" 'BEGIN { printf "%d", o + g * s / 1024 }')
+  xdotool mousemove "$((x + 3))" "$y"; sleep 0.05; xdotool mousemove "$x" "$y"
+}
+
+changed() {   # share in percent of a WxH+X+Y part of the picture that differs between before.ppm and shot.ppm
+  convert "$work/before.ppm" -crop "$1" +repage "$work/part_a.ppm" &&
+    convert "$work/shot.ppm" -crop "$1" +repage "$work/part_b.ppm" || { echo 0; return; }
+  local n; n=$(compare -metric AE -fuzz 12% "$work/part_a.ppm" "$work/part_b.ppm" null: 2>&1)
+  local wh=${1%%+*}
+  awk -v n="${n%% *}" -v w="${wh%x*}" -v h="${wh#*x}" 'BEGIN { printf "%d", 100 * n / (w * h) }'
+}
+
+hovered() {   # as the player's, with more time for a frame: the screen is scaled and the machine may be busy
+  point "$1" "$2"; sleep 0.8; shot
+  "$eye" hover "$work/shot.ppm" "$1" "$2" >/dev/null
+}
+
+keep_screen() { convert "$work/screen.ppm" "${ZV_E2E_KEEP:-$work}/${name}_$1.png" 2>/dev/null; }
+
+view() {   # nodes on screen now, in picture pixels; the first is the one nearest the centre
+  shot
+  "$eye" view "$work/shot.ppm" "$work/map.ppm" >"$work/view.txt" || return 1
+  grep '^node ' "$work/view.txt" >"$work/nodes.txt"
+}
+
+centre_node() { view && awk 'NR == 1 { print $2 }' "$work/nodes.txt"; }
+
+# Answers an event's OK or a menu's first item that the galaxy opened by itself.
+answer_events() {
+  local round
+  for round in 1 2 3; do
+    if item_up $EVENT_OK; then click $EVENT_OK; sleep 1; continue; fi
+    if item_up $ITEM_0; then click $ITEM_0; sleep 2; continue; fi
+    return 0
+  done
+}
+
+# A node on screen, clear of the HUD, not the ship's own. Clicked once it is
+# chosen: the route to it lights up and a marker turns on it, while a corner of
+# the map away from both stays as it was. Clicked again the ship sets off, and
+# the camera follows it there.
+travel_by_click() {
+  local here dest dx dy try now near cx cy tried=" "
+  for try in 1 2 3 4; do
+    answer_events
+    here=$(centre_node) || { sleep 2; continue; }
+    # By the map's edge the camera stops short of the ship: the node nearest the
+    # centre may be the ship's own after all, so a node tried is not tried again.
+    read -r dest dx dy <<<"$(awk -v here="$here" -v tried="$tried" 'NR > 1 && $2 != here && index(tried, " " $2 " ") == 0 && $3 > 100 && $3 < 1180 && $4 > 100 && $4 < 880 {
+        d = ($3 - 640) ^ 2 + ($4 - 512) ^ 2; if (best == "" || d < bd) { best = $2 " " $3 " " $4; bd = d } }
+        END { print best }' "$work/nodes.txt")"
+    [ -n "$dest" ] || { sleep 2; continue; }
+    tried="$tried$dest "
+    echo "at node $here; clicking node $dest drawn at $dx,$dy (picture pixels)"
+    point "$dx" "$dy"; sleep 1; shot; cp "$work/shot.ppm" "$work/before.ppm"
+    click "$dx" "$dy"; sleep 1; shot
+    if [ "$dx" -lt 640 ]; then cx=1000; else cx=80; fi
+    if [ "$dy" -lt 512 ]; then cy=700; else cy=120; fi
+    local marked quiet
+    marked=$(changed "80x80+$((dx - 40))+$((dy - 40))"); quiet=$(changed "200x150+$cx+$cy")
+    echo "after one click: ${marked}% around node $dest changed, ${quiet}% of a far corner"
+    if [ "$marked" -lt 10 ] || [ "$quiet" -gt 5 ]; then sleep 2; continue; fi
+    keep_screen "chosen_$mode"
+    near=$(( (dx - 640) * (dx - 640) + (dy - 512) * (dy - 512) ))
+    click "$dx" "$dy"
+    local start=$SECONDS
+    while [ $((SECONDS - start)) -lt 40 ]; do
+      sleep 3
+      answer_events
+      view || continue
+      now=$(awk 'NR == 1 { print $2 }' "$work/nodes.txt")
+      read -r dx dy <<<"$(awk -v n="$dest" '$2 == n { print $3, $4; exit }' "$work/nodes.txt")"
+      # Arrived: its node is the one nearest the centre, or (by the map's edge,
+      # where the camera stops) it came well towards the centre.
+      if [ "$now" = "$dest" ] || { [ -n "$dx" ] && [ $(( (dx - 640) * (dx - 640) + (dy - 512) * (dy - 512) )) -lt $((near - 60 * 60)) ]; }; then
+        echo "the ship set off for node $dest; the camera followed (node nearest the centre: $now)"
+        keep_screen "arrived_$mode"; return 0
+      fi
+    done
+    echo "the camera did not follow the ship to node $dest; another try"
+  done
+  return 1
+}
+
+# The title waits: START GAME glows under the pointer, and there is no PASS TIME button.
+title_up() { hovered $TITLE_START && ! hovered $PASS_TIME; }
+
+# From the title: START GAME, a node, SHIP INFO, then Escape back to the title.
+play_round() {
+  wait_for 60 title_up || fail "$mode: no START GAME where it is drawn"
+  keep_screen "title_$mode"
+  click $TITLE_START
+  wait_hover $PASS_TIME 60 || fail "$mode: START GAME did not start a game"
+  point 640 300; press F2   # CRT off so the eye sees straight
+  travel_by_click || fail "$mode: a click on a node did not choose it"
+  wait_hover $SHIP_INFO 20 || fail "$mode: no SHIP INFO button"
+  point 640 300; sleep 1; shot; cp "$work/shot.ppm" "$work/before.ppm"
+  click $SHIP_INFO; sleep 2
+  point 640 300; sleep 1; shot; keep_screen "ship_info_$mode"
+  # The ship's panel covers the map's upper left; the map below it stays as it was.
+  local panel still
+  panel=$(changed 460x460+100+100); still=$(changed 500x300+700+600)
+  echo "after the SHIP INFO click: ${panel}% of the panel's place changed, ${still}% of the map below"
+  [ "$panel" -ge 50 ] && [ "$still" -le 10 ] || fail "$mode: SHIP INFO did not open its panel"
+  echo "SHIP INFO opened"
+  # SHIP INFO again closes the panel: the map comes back as it was before.
+  local closed=0
+  for attempt in 1 2 3; do
+    click $SHIP_INFO; sleep 2; point 640 300; sleep 1; shot
+    [ "$(changed 460x460+100+100)" -le 30 ] && { closed=1; break; }
+  done
+  [ $closed = 1 ] || fail "$mode: SHIP INFO did not close its panel"
+  local attempt
+  for attempt in 1 2 3 4; do
+    press Escape 0.6
+    wait_summary 30 && break
+    answer_events
+  done
+  summary_up || fail "$mode: no summary after Escape"
+  # A click that falls between two slow frames is not seen: CONTINUE is clicked until the title comes.
+  for attempt in 1 2 3; do
+    click $CONTINUE
+    wait_for 30 title_up && return 0
+  done
+  fail "$mode: no title after CONTINUE"
+}
+
+start_game
+for _ in $(seq 60); do wid=$(xdotool search --name "ZORVANTIS v3.00" 2>/dev/null | head -n 1); [ -n "$wid" ] && break; sleep 0.5; done
+[ -n "$wid" ] || fail "no game window"
+sleep 2
+geometry || fail "cannot read the window's geometry"
+echo "screen ${sw}x${sh}: window ${ww}x${wh} at ${wx},${wy}"
+[ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le "$sw" ] && [ $((wy + wh)) -le "$sh" ] ||
+  fail "the window does not fit the screen"
+if [ "$sw" -ge 1280 ] && [ "$sh" -ge 1024 ]; then
+  [ "$ww" = 1280 ] && [ "$wh" = 1024 ] || fail "a screen that holds 1280x1024 got a ${ww}x${wh} window"
+else
+  # The largest 5:4 window: one side fills the screen, the shape is kept to the pixel.
+  { [ "$ww" = "$sw" ] || [ "$wh" = "$sh" ]; } || fail "the window is not the largest that fits"
+  [ $((ww * 1024 - wh * 1280)) -le 1280 ] && [ $((wh * 1280 - ww * 1024)) -le 1280 ] || fail "the window is not 5:4"
+fi
+[ "$sw" = 1280 ] && [ "$sh" = 1024 ] && { [ "$wx" = 0 ] && [ "$wy" = 0 ] || fail "the 1280x1024 window moved to ${wx},${wy}"; }
+first_geometry="$ww $wh $wx $wy"
+shot; keep_screen opened
+
+# A resize the picture must follow: wider than 5:4, so bars stand left and right.
+rw=$((sw * 3 / 4)); rh=$((sh * 2 / 3))
+xdotool windowsize "$wid" "$rw" "$rh"; sleep 2
+geometry
+echo "resized: window ${ww}x${wh} at ${wx},${wy}, picture ${pw}x${ph} at ${px},${py}"
+[ "$ww" = "$rw" ] && [ "$wh" = "$rh" ] || fail "the window did not take the size ${rw}x${rh}"
+mode=resized; play_round
+
+resized_geometry="$ww $wh $wx $wy"
+# F3, held long enough for a slow frame to see it; pressed again if the window did not change.
+toggle_f3() {
+  local before="$ww $wh $wx $wy" try
+  for try in 1 2 3; do
+    press F3 1.0; sleep 2
+    geometry
+    [ "$ww $wh $wx $wy" != "$before" ] && return 0
+  done
+}
+point 640 300; toggle_f3
+echo "F3: window ${ww}x${wh} at ${wx},${wy}, picture ${pw}x${ph} at ${px},${py}"
+[ "$ww" = "$sw" ] && [ "$wh" = "$sh" ] && [ "$wx" = 0 ] && [ "$wy" = 0 ] || fail "F3 did not cover the screen"
+mode=fullscreen; play_round
+
+wait_for 60 title_up || fail "no title after the fullscreen round"
+toggle_f3
+echo "F3 again: window ${ww}x${wh} at ${wx},${wy}"
+[ "$ww $wh $wx $wy" = "$resized_geometry" ] || fail "F3 did not bring back the window ($resized_geometry)"
+wait_for 30 title_up || fail "no START GAME where it is drawn after F3 back"
+echo "PASS: ${screen}: window fits (${first_geometry}); resized and fullscreen: START GAME, a node, SHIP INFO by clicks"
