@@ -19,6 +19,7 @@ extern "C" {
 struct GLFWmonitor;
 struct GLFWwindow;
 struct GLFWvidmode { int width, height, redBits, greenBits, blueBits, refreshRate; };
+GLFWwindow *glfwGetCurrentContext(void);
 GLFWmonitor **glfwGetMonitors(int *count);
 GLFWmonitor *glfwGetWindowMonitor(GLFWwindow *window);
 const GLFWvidmode *glfwGetVideoMode(GLFWmonitor *monitor);
@@ -35,7 +36,9 @@ static const int GLFW_AUTO_ICONIFY_ATTRIB = 0x00020006;   // GLFW_AUTO_ICONIFY i
 struct WindowedPlace { int x, y, width, height; };
 static WindowedPlace windowed;
 
-static GLFWwindow *game_window() { return (GLFWwindow *)GetWindowHandle(); }
+// raylib's GetWindowHandle() is the GLFW window on Linux but the HWND on Windows;
+// the game's window is the one whose context raylib made current, everywhere.
+static GLFWwindow *game_window() { return glfwGetCurrentContext(); }
 
 static GLFWmonitor *window_monitor()
 {
