@@ -1,6 +1,6 @@
 # tests.cmake -- the Windows build's tests: the same end-to-end scripts as the
 # desktop build's, with zorvantis.exe run under Wine (under_wine.sh: a fresh prefix
-# and a virtual display of the test's own), each in a run folder of its own.
+# of the test's own), each in a run folder of its own on a virtual display of its own.
 # The screenshot reader and the window closer are the native build's.
 include(${CMAKE_SOURCE_DIR}/tests/zv_test.cmake)
 set(ZV_WIN_EYE ${ZV_HOST_BUILD}/tests/e2e_eye)
@@ -12,9 +12,9 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/e2e-shots)
 set(ZV_WIN_ENV ZV_E2E_HOLD=0.6 ZV_E2E_KEEP=${CMAKE_BINARY_DIR}/e2e-shots)
 
 enable_testing()
-zv_add_test(Windows.E2E.PlayTradePassTimeAndExit LABELS windows e2e slow COPY TIMEOUT 1500
+zv_add_test(Windows.E2E.PlayTradePassTimeAndExit LABELS windows e2e slow SCREEN 1600x1200x24 COPY TIMEOUT 1500
   ENVIRONMENT ${ZV_WIN_ENV} COMMAND ${ZV_WIN_WRAP} ${ZV_WIN_E2E}/play_through.sh ${ZV_WIN_EYE})
-zv_add_test(Windows.E2E.DamagedData.no_sfx LABELS windows e2e COPY TIMEOUT 400
+zv_add_test(Windows.E2E.DamagedData.no_sfx LABELS windows e2e SCREEN 1600x1200x24 COPY TIMEOUT 400
   ENVIRONMENT ${ZV_WIN_ENV} COMMAND ${ZV_WIN_WRAP} ${ZV_WIN_E2E}/damaged_data.sh ${ZV_WIN_EYE} ${ZV_WIN_CLOSER} no_sfx)
 zv_add_test(Windows.Zip.HoldsTheGameAlone LABELS windows TIMEOUT 60
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/zip_check.sh ${CMAKE_BINARY_DIR}/zorvantis-windows-x64.zip ${ZV_HOST_BUILD}/run)

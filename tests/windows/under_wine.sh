@@ -4,29 +4,22 @@
 # afterwards, with Wine's own trace off and no audio driver, so the game meets
 # what a PC without a sound device gives it.
 #
-# NOTES: the display is a virtual one of this test's own, larger than the
-# game's window: Windows keeps a window with its title bar within the screen,
-# so on a 1280x1024 screen the picture would lose its bottom rows. The e2e
-# player finds the window on it (ZV_E2E_FIND_WINDOW).
-# Usage: under_wine.sh <e2e-script> <its arguments...>
+# NOTES: the display is the virtual one tests/isolate.sh started for this test
+# alone (SCREEN in tests.cmake), larger than the game's window: Windows keeps a
+# window with its title bar within the screen, so on a 1280x1024 screen the
+# picture would lose its bottom rows. The e2e player finds the window on it
+# (ZV_E2E_FIND_WINDOW).
+# Usage: isolate.sh --copy --display=1600x1200x24 under_wine.sh <e2e-script> <its arguments...>
 set -u
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no display (run through tests/isolate.sh --display)"; exit 2; }
 prefix=$(mktemp -d)
-xvfb_pid=
 cleanup() {
   WINEPREFIX=$prefix wineserver -k 2>/dev/null
   WINEPREFIX=$prefix wineserver -w 2>/dev/null
   rm -rf "$prefix"
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 }
 trap cleanup EXIT
-
-for n in $(seq 150 199); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1
+export LIBGL_ALWAYS_SOFTWARE=1
 
 export WINEPREFIX=$prefix WINEDEBUG=-all
 # No Mono or Gecko prompt while the prefix is made; no sound driver at all.
