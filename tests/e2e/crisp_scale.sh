@@ -2,28 +2,15 @@
 # crisp_scale.sh -- at a whole-number scale the picture is copied texel for
 # texel: on a 2560x2048 screen F3 shows the 1280x1024 picture at exactly twice
 # its size, so (the CRT pass off) every 2x2 block of the screen is one colour.
-# Usage: crisp_scale.sh <run-dir> <eye-binary>
+# Usage: isolate.sh --copy --display=2560x2048x24 crisp_scale.sh <eye-binary>
 set -u
-run_dir=$1; eye=$2
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${pid:-}" ] && { kill -9 "$pid"; wait "$pid"; } 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp -rL "$run_dir"/. "$work"/
+eye=$1
+# tests/isolate.sh made the current folder (copies of the game and its data) and a display of the size under test.
+[ -n "${ZV_TEST_DIR:-}" ] && [ -n "${DISPLAY:-}" ] || { echo "run through tests/isolate.sh --copy --display=WxHxD"; exit 2; }
+work=$PWD
+trap '[ -n "${pid:-}" ] && { kill -9 "$pid"; wait "$pid"; } 2>/dev/null' EXIT
 . "$(dirname "$0")/player.sh"
 
-for n in $(seq 200 299); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 2560x2048x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!; sleep 1
-  kill -0 "$xvfb" 2>/dev/null && break
-  xvfb=""
-done
-[ -n "$xvfb" ] || fail "no free display"
-export DISPLAY=":$n"
 
 start_game
 for _ in $(seq 60); do wid=$(xdotool search --name "ZORVANTIS v3.00" 2>/dev/null | head -n 1); [ -n "$wid" ] && break; sleep 0.5; done

@@ -10,33 +10,18 @@
 # and size from the X server and works out where a 5:4 picture scaled into it
 # lies (largest, centred). Screenshots are cut to that rectangle and scaled to
 # 1280x1024 for the eye; game places are scaled the other way for the clicks.
-# Usage: screen_fit.sh <run-dir> <eye-binary> <WIDTHxHEIGHT>
+# Usage: isolate.sh --copy --display=<WIDTHxHEIGHT>x24 screen_fit.sh <eye-binary> <WIDTHxHEIGHT>
 set -u
-run_dir=$1; eye=$2; screen=$3
+eye=$1; screen=$2
 sw=${screen%x*}; sh=${screen#*x}
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${pid:-}" ] && { kill -9 "$pid"; wait "$pid"; } 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp -rL "$run_dir"/. "$work"/
+# tests/isolate.sh made the current folder (copies of the game and its data) and a display of the size under test.
+[ -n "${ZV_TEST_DIR:-}" ] && [ -n "${DISPLAY:-}" ] || { echo "run through tests/isolate.sh --copy --display=WxHxD"; exit 2; }
+work=$PWD
+trap '[ -n "${pid:-}" ] && { kill -9 "$pid"; wait "$pid"; } 2>/dev/null' EXIT
 . "$(dirname "$0")/player.sh"
 convert "$work/gfx/map_1.png" -depth 8 "$work/map.ppm" || fail "cannot read the map picture"
 name=$(basename "$0" .sh)_$screen
 
-# A display of our own, with the screen size under test.
-for n in $(seq 200 299); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  sleep 1
-  kill -0 "$xvfb" 2>/dev/null && break
-  xvfb=""
-done
-[ -n "$xvfb" ] || fail "no free display for a ${screen} screen"
-export DISPLAY=":$n"
 
 # Where the window is and where the picture lies in it: sets wx wy ww wh, px py pw ph.
 geometry() {
