@@ -1,4 +1,4 @@
-// audio_music_test.cpp -- the music player's state machine and the bank's loading, on ALSA's null device.
+// audio_music_test.cpp -- the music player's state machine and the bank's loading, on a null device.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -109,13 +109,17 @@ TEST_F(MusicTest, FadeInOfAPlayingTrackRestartsFromSilence)
     EXPECT_EQ(music_tracks[0].state, MUSIC_FADING_IN);
 }
 
+// Two seconds: the last 1.5 % of the track, where it stops, outlasts a mixing period of
+// a device that takes samples at a card's rate (a shorter track can jump past it).
 TEST_F(MusicTest, NonLoopingTrackStopsNearItsEnd)
 {
-    load_music(3, "audio_tone.wav");
+    write_tone("audio_long_tone.wav", 44100 * 2);
+    load_music(3, "audio_long_tone.wav");
+    remove("audio_long_tone.wav");
     music_tracks[3].loop = 0;
     rewind_music(3);
     float last_fraction = 0.0f;
-    for (int i = 0; i < 1500 && music_tracks[3].state == MUSIC_PLAYING; i++) {
+    for (int i = 0; i < 4000 && music_tracks[3].state == MUSIC_PLAYING; i++) {
         last_fraction = GetMusicTimePlayed(music_tracks[3].music) / GetMusicTimeLength(music_tracks[3].music);
         update_music();
         usleep(2000);

@@ -7,12 +7,20 @@
 # $ZV_TEST_RUNS/<ZV_TEST_NAME> is emptied and given
 #   - links to the build's run folder: the executable and its gfx/, shaders/, sfx/
 #     (with --copy: real copies, for a test that damages its data);
-#   - a HOME of its own whose ALSA configuration sends sound to the null device
-#     (ZV_ASOUNDRC, when set, is written there instead);
+#   - a HOME of its own, and sound that goes nowhere at a sound card's pace (below);
 # then the command runs there, so its __LOG.txt and any file it writes are its own.
 # --display starts a virtual display for this test alone (default 1280x1024x24), for tests
 # that move the real pointer or photograph the whole screen; other tests share the display
 # scripts/run_tests.sh starts. The folder stays after the test, for whoever reads a failure.
+#
+# Sound, by ZV_SOUND:
+#   paced (default)  ALSA is hidden from the test (an unloadable libasound first on the library
+#                    path), so the audio library opens its own null device, which takes samples
+#                    at a card's rate. ALSA's null plugin takes them as fast as they come, and its
+#                    audio thread then mixes flat out, a good part of a core in every game.
+#   alsa             ALSA's null plugin: the path a player's ALSA takes, and what programs that
+#                    link ALSA themselves (a browser, Wine) need.
+# ZV_ASOUNDRC, when set, is the ALSA configuration written to the HOME instead (implies alsa).
 # Outside CTest (no ZV_RUN_DIR) and for GoogleTest's listing of its cases, the command simply runs.
 set -u
 copy=0; screen=
@@ -41,6 +49,11 @@ if [ "${ZV_ASOUNDRC+set}" = set ]; then
   printf '%s\n' "$ZV_ASOUNDRC" >"$dir/home/.asoundrc"
 else
   echo 'pcm.!default { type null }' >"$dir/home/.asoundrc"
+  if [ "${ZV_SOUND:-paced}" = paced ]; then
+    no_alsa=$ZV_TEST_RUNS/.no-alsa
+    mkdir -p "$no_alsa" && : >"$no_alsa/libasound.so.2" && : >"$no_alsa/libasound.so"
+    export LD_LIBRARY_PATH=$no_alsa${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+  fi
 fi
 data=()
 for f in gfx shaders sfx zorvantis zorvantis.exe; do [ -e "$ZV_RUN_DIR/$f" ] && data+=("$ZV_RUN_DIR/$f"); done

@@ -20,12 +20,14 @@ bool run_bot(bot::Bot &b, uint64_t seed)
     seed_random(seed);
     set_input_script(bot::play, &b);
     set_quit_handler(throw_on_quit);
+    fill_one_pixel(true);   // the bot reads the game's state, never its pixels
     bool returned = false;
     try {
         run_screens();
         returned = true;
     } catch (const ScriptRanOut &) {
     }
+    fill_one_pixel(false);
     set_input_script(nullptr, nullptr);
     set_quit_handler(nullptr);
     return returned;

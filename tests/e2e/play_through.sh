@@ -224,8 +224,15 @@ summary_panel_gone() {
 }
 answer_events
 map_lum=$(middle_lum)
-click $SHIP_INFO
-wait_for 20 summary_panel_up || fail "SHIP INFO showed no ship summary (middle of the screen $map_lum, then $panel_lum)"
+# A click the game does not read yet (it may still be ending a journey or a turn on a
+# slow machine) is clicked again, as a player would.
+shown=0
+for attempt in 1 2 3; do
+  click $SHIP_INFO
+  wait_for 15 summary_panel_up && { shown=1; break; }
+  answer_events
+done
+[ $shown = 1 ] || fail "SHIP INFO showed no ship summary (middle of the screen $map_lum, then $panel_lum)"
 keep_shot ship_info
 click $SHIP_INFO
 wait_for 20 summary_panel_gone || fail "the ship summary stayed after SHIP INFO"

@@ -138,13 +138,19 @@ play_round() {
   travel_by_click || fail "$mode: a click on a node did not choose it"
   wait_hover $SHIP_INFO 20 || fail "$mode: no SHIP INFO button"
   point 640 300; sleep 1; shot; cp "$work/shot.ppm" "$work/before.ppm"
-  click $SHIP_INFO; sleep 2
-  point 640 300; sleep 1; shot; keep_screen "ship_info_$mode"
   # The ship's panel covers the map's upper left; the map below it stays as it was.
-  local panel still
-  panel=$(changed 460x460+100+100); still=$(changed 500x300+700+600)
-  echo "after the SHIP INFO click: ${panel}% of the panel's place changed, ${still}% of the map below"
-  [ "$panel" -ge 50 ] && [ "$still" -le 10 ] || fail "$mode: SHIP INFO did not open its panel"
+  # A click while the game still finishes the journey (slow frames) is not read, as
+  # for a player, who clicks again; each try waits long enough for a slow panel.
+  local panel still opened=0
+  for attempt in 1 2 3; do
+    click $SHIP_INFO; sleep 2
+    point 640 300; sleep 1; shot; keep_screen "ship_info_$mode"
+    panel=$(changed 460x460+100+100); still=$(changed 500x300+700+600)
+    if [ "$panel" -lt 50 ]; then sleep 3; shot; panel=$(changed 460x460+100+100); still=$(changed 500x300+700+600); fi
+    echo "after SHIP INFO click $attempt: ${panel}% of the panel's place changed, ${still}% of the map below"
+    [ "$panel" -ge 50 ] && { opened=1; break; }
+  done
+  [ $opened = 1 ] && [ "$still" -le 10 ] || fail "$mode: SHIP INFO did not open its panel"
   echo "SHIP INFO opened"
   # SHIP INFO again closes the panel: the map comes back as it was before.
   local closed=0

@@ -9,7 +9,7 @@ set(ZV_WIN_WRAP ${CMAKE_CURRENT_LIST_DIR}/under_wine.sh)
 set(ZV_WIN_E2E ${CMAKE_SOURCE_DIR}/tests/e2e)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/e2e-shots)
 # Frames under Wine on software GL come slower: each press is held longer.
-set(ZV_WIN_ENV ZV_E2E_HOLD=0.6 ZV_E2E_KEEP=${CMAKE_BINARY_DIR}/e2e-shots)
+set(ZV_WIN_ENV ZV_SOUND=alsa ZV_E2E_HOLD=0.6 ZV_E2E_KEEP=${CMAKE_BINARY_DIR}/e2e-shots)
 
 enable_testing()
 zv_add_test(Windows.E2E.PlayTradePassTimeAndExit LABELS windows e2e slow SCREEN 1600x1200x24 COPY TIMEOUT 1500
