@@ -83,10 +83,12 @@ TEST_F(CountersReset, EscapeWhileCountersRollLeavesTheNextGameAtZeroUntilItEarns
     seed_random(77);
     set_input_script(trade_escape_restart, &r);
     set_quit_handler(throw_on_quit);
+    fill_one_pixel(true);   // the counters are read as the HUD gets them, not from pixels
     try {
         run_screens();
     } catch (const ScriptRanOut &) {
     }
+    fill_one_pixel(false);
     set_input_script(nullptr, nullptr);
 
     ASSERT_TRUE(r.escaping) << "the first game never earned anything";

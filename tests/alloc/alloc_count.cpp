@@ -25,6 +25,8 @@
 #include <map>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "galaxy/random.h"
@@ -33,6 +35,7 @@
 #include "presentation/presentation.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
+#include "one_pixel_fill.h"
 
 extern "C" {
 void *__libc_malloc(size_t);
@@ -308,6 +311,21 @@ static std::map<void *, Place> resolve(const std::vector<void *> &addresses, voi
     return places;
 }
 
+// dladdr also searches the object's symbols for the nearest one, which is slow; the same
+// return addresses come back in thousands of stacks, so each is looked up once.
+static bool object_of(void *address, Dl_info *info)
+{
+    static std::unordered_map<void *, std::pair<bool, Dl_info>> known;
+    auto it = known.find(address);
+    if (it == known.end()) {
+        Dl_info found{};
+        bool ok = dladdr(address, &found) != 0;
+        it = known.emplace(address, std::make_pair(ok, found)).first;
+    }
+    *info = it->second.second;
+    return it->second.first;
+}
+
 enum Owner { OWNER_GAME, OWNER_RAYLIB, OWNER_TEST, OWNER_LIBRARY };
 static const char *const owner_names[] = { "game", "raylib", "this test", "shared library (GL driver, ALSA, libc)" };
 
@@ -324,9 +342,11 @@ int main()
     startup();
     seed_random(20240611);
     set_input_script(script, nullptr);
+    fill_one_pixel(true);   // the script reads the game's state, never its pixels
     phase = PHASE_FLOW;
     run_screens();
     phase = PHASE_OFF;
+    fill_one_pixel(false);
     int flow_frames = input_frame_number();
     set_input_script(nullptr, nullptr);
 
@@ -344,7 +364,7 @@ int main()
     for (int i : kept)
         for (int d = 1; d < records[i].depth; d++) {
             Dl_info info;
-            if (dladdr(records[i].frames[d], &info) && info.dli_fbase == self.dli_fbase)
+            if (object_of(records[i].frames[d], &info) && info.dli_fbase == self.dli_fbase)
                 addresses.push_back(records[i].frames[d]);
         }
     std::sort(addresses.begin(), addresses.end());
@@ -375,7 +395,7 @@ int main()
             if (it == places.end()) {   // a shared library's frame
                 if (!owned) {
                     Dl_info info;
-                    const char *lib = dladdr(r.frames[d], &info) && info.dli_fname ? info.dli_fname : "?";
+                    const char *lib = object_of(r.frames[d], &info) && info.dli_fname ? info.dli_fname : "?";
                     const char *slash = strrchr(lib, '/');
                     owned = true;
                     b.owner = OWNER_LIBRARY;
