@@ -137,12 +137,15 @@ play_round() {
   point 640 300; press F2   # CRT off so the eye sees straight
   travel_by_click || fail "$mode: a click on a node did not choose it"
   wait_hover $SHIP_INFO 20 || fail "$mode: no SHIP INFO button"
-  point 640 300; sleep 1; shot; cp "$work/shot.ppm" "$work/before.ppm"
   # The ship's panel covers the map's upper left; the map below it stays as it was.
-  # A click while the game still finishes the journey (slow frames) is not read, as
-  # for a player, who clicks again; each try waits long enough for a slow panel.
+  # The node reached may hold an event, or a patrol may attack: that menu is answered
+  # first, since SHIP INFO is not read while a menu waits. A click while the game still
+  # ends the journey (slow frames) is not read either: as a player would, the test
+  # clicks again; each try waits long enough for a slow panel.
   local panel still opened=0
   for attempt in 1 2 3; do
+    answer_events
+    point 640 300; sleep 1; shot; cp "$work/shot.ppm" "$work/before.ppm"
     click $SHIP_INFO; sleep 2
     point 640 300; sleep 1; shot; keep_screen "ship_info_$mode"
     panel=$(changed 460x460+100+100); still=$(changed 500x300+700+600)
