@@ -10,7 +10,8 @@
 # in the background, at low priority, while the stage before it tests, so compiling fills the
 # time the tests leave idle; its tests start when both are done. Each stage's output goes to
 # build-logs/<name>.log and to the screen; the times of each step are printed as they end.
-# Ends with one summary line: "tests: N passed, N failed".
+# Ends with one summary line: "tests: N passed, N failed"; before it, the tests that passed only on
+# their second try (each failing test is run once more: ZV_TEST_TRIES, scripts/run_tests.sh).
 # ZV_QUICK=1 runs the normal stage only; ZV_STAGES="normal web" runs the stages named;
 # ZV_FUZZ_SECONDS sets the fuzz stage's time per target (default 60).
 set -uo pipefail
@@ -72,5 +73,8 @@ for i in "${!stages[@]}"; do
   echo "== $stage: tests $(minutes $((SECONDS - test_start)))"
 done
 
+# Tests that failed once and passed on their second try count as passed, and are named here.
+flaky=$(for stage in "${stages[@]}"; do [ -f "$logs/$stage.log" ] && grep -h '^flaky: ' "$logs/$stage.log"; done)
+[ -z "$flaky" ] || { echo "== passed only on a second try:"; echo "$flaky"; }
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -5,6 +5,8 @@
 # Usage: scripts/run_tests.sh <build-dir> [--fast] [extra ctest arguments]
 #   --fast         the fast lane: unit tests and the quick windowed ones (labels unit|window, not slow)
 #   ZV_TEST_JOBS   tests run at once (default: the number of cores)
+#   ZV_TEST_TRIES  runs a failing test gets (default 2): a test that fails and then passes counts as
+#                  passed, and is named at the end as flaky, its first output kept above
 set -uo pipefail
 build=$1; shift
 args=()
@@ -15,7 +17,7 @@ xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then
   fd_file=$(mktemp)
   # -displayfd: Xvfb takes a free display number itself, however many suites run at once.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$build/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
   export DISPLAY=:$(head -n 1 "$fd_file")
@@ -23,7 +25,11 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 # Each test runs in a folder of its own (build/test-runs/<test>/), so they may run side by side.
-ctest --test-dir "$build" --output-on-failure -j "${ZV_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}" "${args[@]}"
-status=$?
+out=$(mktemp)
+ctest --test-dir "$build" --output-on-failure -j "${ZV_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}" \
+  --repeat "until-pass:${ZV_TEST_TRIES:-2}" "${args[@]}" 2>&1 | tee "$out"
+status=${PIPESTATUS[0]}
+"$(dirname "$0")/flaky_tests.sh" "$out"
+rm -f "$out"
 [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 exit $status

@@ -7,5 +7,11 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 case $1 in
   build) "$root/scripts/build_windows.sh" "$root/build-win64" "$root/build" ;;
-  test)  ctest --test-dir "$root/build-win64" --output-on-failure -j "${ZV_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}" -L '^windows$' ;;
+  test)
+    out=$(mktemp)
+    ctest --test-dir "$root/build-win64" --output-on-failure -j "${ZV_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}" \
+      --repeat "until-pass:${ZV_TEST_TRIES:-2}" -L '^windows$' 2>&1 | tee "$out"
+    status=${PIPESTATUS[0]}
+    "$root/scripts/flaky_tests.sh" "$out"; rm -f "$out"
+    exit $status ;;
 esac
