@@ -84,15 +84,17 @@ answer_events() {
 # the camera follows it there.
 travel_by_click() {
   local here dest dx dy try now near cx cy tried=" "
-  for try in 1 2 3 4; do
+  for try in 1 2 3 4 5 6; do
     answer_events
-    here=$(centre_node) || { sleep 2; continue; }
+    here=$(centre_node) || { echo "the eye found no map on screen; another look"; sleep 2; continue; }
     # By the map's edge the camera stops short of the ship: the node nearest the
-    # centre may be the ship's own after all, so a node tried is not tried again.
-    read -r dest dx dy <<<"$(awk -v here="$here" -v tried="$tried" 'NR > 1 && $2 != here && index(tried, " " $2 " ") == 0 && $3 > 100 && $3 < 1180 && $4 > 100 && $4 < 880 {
-        d = ($3 - 640) ^ 2 + ($4 - 512) ^ 2; if (best == "" || d < bd) { best = $2 " " $3 " " $4; bd = d } }
+    # centre may be the ship's own after all, so the least-tried node comes first,
+    # and none is clicked more than twice (a click between two slow frames is lost).
+    read -r dest dx dy <<<"$(awk -v here="$here" -v tried="$tried" 'BEGIN { n = split(tried, t, " "); for (i = 1; i <= n; i++) times[t[i]]++ }
+        NR > 1 && $2 != here && times[$2] < 2 && $3 > 100 && $3 < 1180 && $4 > 100 && $4 < 880 {
+        d = times[$2] * 1e7 + ($3 - 640) ^ 2 + ($4 - 512) ^ 2; if (best == "" || d < bd) { best = $2 " " $3 " " $4; bd = d } }
         END { print best }' "$work/nodes.txt")"
-    [ -n "$dest" ] || { sleep 2; continue; }
+    [ -n "$dest" ] || { echo "at node $here: no node left to click clear of the HUD; another look"; sleep 2; continue; }
     tried="$tried$dest "
     echo "at node $here; clicking node $dest drawn at $dx,$dy (picture pixels)"
     point "$dx" "$dy"; sleep 1; shot; cp "$work/shot.ppm" "$work/before.ppm"
