@@ -12,7 +12,7 @@ cmake --build "$build" --target zv_bench zv_frame_bench sound_check >/dev/null
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 140 180); do [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }; done
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=$display
   sleep 1

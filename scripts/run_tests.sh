@@ -16,8 +16,9 @@ done
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then
   fd_file=$(mktemp)
-  # -displayfd: Xvfb takes a free display number itself, however many suites run at once.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$build/xvfb.log" 2>&1 &
+  # -displayfd: Xvfb takes a free display number itself, however many suites run at once;
+  # -noreset: no reset when the last test leaves it, which would drop a test just connecting.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" >"$build/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
   export DISPLAY=:$(head -n 1 "$fd_file")
@@ -31,5 +32,6 @@ ctest --test-dir "$build" --output-on-failure -j "${ZV_TEST_JOBS:-$(nproc 2>/dev
 status=${PIPESTATUS[0]}
 "$(dirname "$0")/flaky_tests.sh" "$out"
 rm -f "$out"
-[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+# Waited for, so the next stage's display cannot take its number while it still tears down.
+[ -n "$xvfb_pid" ] && { kill "$xvfb_pid"; wait "$xvfb_pid"; } 2>/dev/null
 exit $status

@@ -53,7 +53,7 @@ player_home=$work/home; mkdir -p "$player_home" "$work/elsewhere"
 printf 'pcm.!default { type null }\n' >"$player_home/.asoundrc"
 for n in $(seq 300 399); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!; sleep 1
   kill -0 "$xvfb" 2>/dev/null && break
   xvfb=""

@@ -80,7 +80,9 @@ if [ -z "$screen" ]; then
 fi
 
 # A display of its own: Xvfb picks a free number itself (-displayfd), so parallel tests do not race for one.
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display.txt" >"$dir/xvfb.log" 2>&1 &
+# -noreset: an X server resets when its last client leaves, dropping any client that is just connecting;
+# a script that polls the display (xdotool, the closer) while a slow game starts made that game fail to open it.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display.txt" >"$dir/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
 trap 'exit 143' TERM INT
