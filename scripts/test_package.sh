@@ -65,7 +65,8 @@ pid=$!
 title=0
 for _ in $(seq 90); do
   kill -0 "$pid" 2>/dev/null || fail "the installed game ended by itself"
-  xdotool mousemove 640 696; sleep 0.5
+  # Moved off and back: a pointer already resting where the window opened sends the game no motion.
+  xdotool mousemove 643 696; sleep 0.05; xdotool mousemove 640 696; sleep 0.5
   import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null
   if "$eye" hover "$work/shot.ppm" 640 696 >/dev/null; then title=1; break; fi
   sleep 0.5
