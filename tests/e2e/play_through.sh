@@ -222,15 +222,17 @@ summary_panel_gone() {
   local l; l=$(middle_lum)
   awk -v l="$l" -v p="$panel_lum" 'BEGIN { exit !(l - p >= 20) }'
 }
-answer_events
-map_lum=$(middle_lum)
-# A click the game does not read yet (it may still be ending a journey or a turn on a
-# slow machine) is clicked again, as a player would.
+# A click the game does not read yet is clicked again, as a player would: it may still be
+# ending a journey or a turn on a slow machine, or fighting a battle, whose band leaves
+# the map's buttons glowing under the pointer while it owns the clicks (up to four minutes
+# under the sanitizers).
 shown=0
-for attempt in 1 2 3; do
+start=$SECONDS
+while [ $((SECONDS - start)) -lt 240 ]; do
+  answer_events
+  map_lum=$(middle_lum)
   click $SHIP_INFO
   wait_for 15 summary_panel_up && { shown=1; break; }
-  answer_events
 done
 [ $shown = 1 ] || fail "SHIP INFO showed no ship summary (middle of the screen $map_lum, then $panel_lum)"
 keep_shot ship_info

@@ -144,8 +144,10 @@ play_round() {
   # first, since SHIP INFO is not read while a menu waits. A click while the game still
   # ends the journey (slow frames) is not read either: as a player would, the test
   # clicks again; each try waits long enough for a slow panel.
-  local panel still opened=0
-  for attempt in 1 2 3; do
+  local panel still opened=0 start=$SECONDS attempt=0
+  # A battle the arrival started owns the clicks until it ends (minutes under the sanitizers).
+  while [ $((SECONDS - start)) -lt 240 ]; do
+    attempt=$((attempt + 1))
     answer_events
     point 640 300; sleep 1; shot; cp "$work/shot.ppm" "$work/before.ppm"
     click $SHIP_INFO; sleep 2
