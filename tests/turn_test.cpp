@@ -1,6 +1,7 @@
 // turn_test.cpp -- one turn of the galaxy: fuzz, restocking, bribes, healing, patrol moves, the tutorial.
 #include <gtest/gtest.h>
 
+#include "galaxy/random.h"
 #include "galaxy_fixture.h"
 #include "menu_support.h"
 #include "window_fixture.h"
@@ -16,6 +17,9 @@ class TurnTest : public WindowTest {
 protected:
     void SetUp() override
     {
+        // Turns draw random numbers (a free node is found by random tries): each case replays
+        // the same draws, whatever ran before it or whenever it runs.
+        seed_random(20261215);
         empty_galaxy();
         quiet_log();
         set_input_script(fast_frames, nullptr);
