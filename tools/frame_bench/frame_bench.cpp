@@ -240,8 +240,9 @@ int main(int argc, char **argv)
            game.crt_enabled ? "on" : "off");
     report("reference", reference_tally);
     report("game", game_tally);
-    printf("ratio game/reference: wall %.3f  main-thread CPU %.3f\n",
-           game_tally.wall / reference_tally.wall, game_tally.cpu / reference_tally.cpu);
+    printf("ratio game/reference: wall %.3f", game_tally.wall / reference_tally.wall);
+    if (reference_tally.cpu > 0.0) printf("  main-thread CPU %.3f\n", game_tally.cpu / reference_tally.cpu);
+    else printf("  (no thread CPU clock here)\n");   // the browser has none
 
     // Where the difference goes: the reference plus one layer at a time.
     if (getenv("ZV_BENCH_BREAKDOWN") == nullptr) return 0;
