@@ -87,12 +87,14 @@ travel_by_click() {
   for try in 1 2 3 4 5 6; do
     answer_events
     here=$(centre_node) || { echo "the eye found no map on screen; another look"; sleep 2; continue; }
-    # By the map's edge the camera stops short of the ship: the node nearest the
-    # centre may be the ship's own after all, so the least-tried node comes first,
-    # and none is clicked more than twice (a click between two slow frames is lost).
+    # By the map's edge the camera stops short of the ship: the ship's own node may be
+    # any of those in view, and the node nearest the centre another one. So the node
+    # nearest the centre counts as tried once already, the least-tried node comes
+    # first, and none is clicked more than twice (a click between two slow frames is lost).
     read -r dest dx dy <<<"$(awk -v here="$here" -v tried="$tried" 'BEGIN { n = split(tried, t, " "); for (i = 1; i <= n; i++) times[t[i]]++ }
-        NR > 1 && $2 != here && times[$2] < 2 && $3 > 100 && $3 < 1180 && $4 > 100 && $4 < 880 {
-        d = times[$2] * 1e7 + ($3 - 640) ^ 2 + ($4 - 512) ^ 2; if (best == "" || d < bd) { best = $2 " " $3 " " $4; bd = d } }
+        $3 > 100 && $3 < 1180 && $4 > 100 && $4 < 880 {
+        w = times[$2] + ($2 == here); if (w >= 2) next
+        d = w * 1e7 + ($3 - 640) ^ 2 + ($4 - 512) ^ 2; if (best == "" || d < bd) { best = $2 " " $3 " " $4; bd = d } }
         END { print best }' "$work/nodes.txt")"
     [ -n "$dest" ] || { echo "at node $here: no node left to click clear of the HUD; another look"; sleep 2; continue; }
     tried="$tried$dest "
@@ -115,9 +117,9 @@ travel_by_click() {
       view || continue
       now=$(awk 'NR == 1 { print $2 }' "$work/nodes.txt")
       read -r dx dy <<<"$(awk -v n="$dest" '$2 == n { print $3, $4; exit }' "$work/nodes.txt")"
-      # Arrived: its node is the one nearest the centre, or (by the map's edge,
-      # where the camera stops) it came well towards the centre.
-      if [ "$now" = "$dest" ] || { [ -n "$dx" ] && [ $(( (dx - 640) * (dx - 640) + (dy - 512) * (dy - 512) )) -lt $((near - 60 * 60)) ]; }; then
+      # Arrived: its node is now the one nearest the centre (unless it was already), or
+      # (by the map's edge, where the camera stops) it came well towards the centre.
+      if { [ "$now" = "$dest" ] && [ "$dest" != "$here" ]; } || { [ -n "$dx" ] && [ $(( (dx - 640) * (dx - 640) + (dy - 512) * (dy - 512) )) -lt $((near - 60 * 60)) ]; }; then
         echo "the ship set off for node $dest; the camera followed (node nearest the centre: $now)"
         keep_screen "arrived_$mode"; return 0
       fi
