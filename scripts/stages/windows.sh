@@ -7,11 +7,6 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 case $1 in
   build) "$root/scripts/build_windows.sh" "$root/build-win64" "$root/build" ;;
-  test)
-    out=$(mktemp)
-    ctest --test-dir "$root/build-win64" --output-on-failure -j "${ZV_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}" \
-      --repeat "until-pass:${ZV_TEST_TRIES:-2}" -L '^windows$' 2>&1 | tee "$out"
-    status=${PIPESTATUS[0]}
-    "$root/scripts/flaky_tests.sh" "$out"; rm -f "$out"
-    exit $status ;;
+  # Each Wine test starts a display of its own (isolate.sh); the shared one run_tests.sh adds goes unused.
+  test)  "$root/scripts/run_tests.sh" "$root/build-win64" -L '^windows$' ;;
 esac
