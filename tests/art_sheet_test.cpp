@@ -2,6 +2,8 @@
 // pixel rules, and a labelled contact sheet of everything, drawn by the game's own helpers.
 #include "window_fixture.h"
 
+#include <stdio.h>    // Required for: remove()
+#include <stdlib.h>   // Required for: abs()
 #include <string.h>   // Required for: strlen
 
 #include "menus/draw_helpers.h"
@@ -145,6 +147,29 @@ const Color PAGE = { 11, 9, 24, 255 };
 void label(const char *text, int x, int y)
 {
     draw_text_left(text, (float)x, (float)y, menu_font, LABEL, 2, 2);
+}
+
+bool close_to(Color c, Color want)
+{
+    return abs(c.r - want.r) < 30 && abs(c.g - want.g) < 30 && abs(c.b - want.b) < 30;
+}
+
+// Pixels of the rectangle that are not the bare page: something was drawn there.
+int drawn(const Image &img, int x, int y, int w, int h)
+{
+    int n = 0;
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++) n += !close_to(GetImageColor(img, i, j), PAGE);
+    return n;
+}
+
+// Pixels of the rectangle in one colour: a label's or a font line's ink.
+int ink(const Image &img, int x, int y, int w, int h, Color colour)
+{
+    int n = 0;
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++) n += close_to(GetImageColor(img, i, j), colour);
+    return n;
 }
 
 }  // namespace
@@ -311,6 +336,8 @@ class ArtContactSheet : public WindowTest {};
 // helpers into contact_sheet_*.png in the build folder, for a person to look at.
 TEST_F(ArtContactSheet, RendersEveryCellFontPortraitAndMap)
 {
+    // The folder outlives the run: sheets left from an earlier one must not pass.
+    for (int k = 1; k <= 4; k++) remove(TextFormat("../contact_sheet_%d.png", k));
     Image sheets = render_page(1600, 1200, PAGE, []() {
         label("tex_32x (scale 2)", 10, 6);
         for (int i = 0; i < (int)(sizeof cells_32x / sizeof cells_32x[0]); i++) {
@@ -417,4 +444,59 @@ TEST_F(ArtContactSheet, RendersEveryCellFontPortraitAndMap)
     });
     EXPECT_TRUE(ExportImage(portraits, "../contact_sheet_4.png"));
     UnloadImage(portraits);
+
+    // Read back from the files: each sheet holds what was drawn, where it was drawn.
+    Image one = LoadImage("../contact_sheet_1.png");
+    ASSERT_NE(one.data, nullptr);
+    EXPECT_EQ(one.width, 1600);
+    for (int i = 0; i < (int)(sizeof cells_32x / sizeof cells_32x[0]); i++) {
+        const CellRow &c = cells_32x[i];
+        int x = 10 + (i % 12) * 130, y = 30 + (i / 12) * 110, scale = c.w < 32 ? 4 : 2;
+        EXPECT_GT(drawn(one, x, y, c.w * scale, c.h * scale), 4) << c.label;
+        EXPECT_GT(ink(one, x, y + 70, 110, 18, LABEL), 20) << c.label << "'s label";
+    }
+    for (int r = 0; r < 8; r++) {
+        int y = 280 + (r % 4) * 80, x0 = r < 4 ? 10 : 810;
+        for (int k = 0; k < 4; k++) EXPECT_GT(drawn(one, x0 + k * 66, y, 64, 64), 100) << crew_rows[r].name << " frame " << k;
+        EXPECT_GT(drawn(one, x0 + 4 * 66 + 10, y, 64, 64), 100) << crew_rows[r].name << " dead";
+    }
+    for (int i = 0; i < 10; i++) EXPECT_GT(drawn(one, 10 + i * 110, 640, 32, 32), 30) << cells_8x[i].label;
+    for (int i = 0; i < 11; i++) EXPECT_GT(drawn(one, 60 + i * 120 - 48, 800 - 48, 96, 96), 2500) << "planet " << i;
+    EXPECT_GT(drawn(one, 650, 930, 800, 128), 20000) << "tex_stripes";
+    EXPECT_GT(ink(one, 420, 940, 120, 20, WHITE), 50) << "WANTED on tex_l_stripe";
+    UnloadImage(one);
+
+    Image two = LoadImage("../contact_sheet_2.png");
+    ASSERT_NE(two.data, nullptr);
+    EXPECT_GT(drawn(two, 10, 30, 427, 342), 427 * 342 / 2) << "tex_title_bg";
+    EXPECT_GT(drawn(two, 460, 30, 512, 410), 512 * 410 / 2) << "tex_summary_bg";
+    EXPECT_GT(drawn(two, 30, 500, 120, 120), 3000) << "voidstar";
+    EXPECT_GT(drawn(two, 620, 490, 380, 380), 380 * 380 / 2) << "map 1";
+    EXPECT_GT(drawn(two, 1010, 490, 380, 380), 380 * 380 / 2) << "map 2";
+    UnloadImage(two);
+
+    Image three = LoadImage("../contact_sheet_3.png");
+    ASSERT_NE(three.data, nullptr);
+    int y = 6;
+    for (const Font *f : { &menu_font, &square_font })
+        for (int scale : { 3, 4, 6 }) {
+            EXPECT_GT(ink(three, 10, y, 400, 18, LABEL), 50) << "label above scale " << scale;
+            y += 22;
+            for (int line = 0; line < 3; line++) {
+                EXPECT_GT(ink(three, 10, y, 1580, f->baseSize * scale, WHITE), 100 * scale)
+                    << (f == &menu_font ? "menu_font" : "square_font") << " at scale " << scale << ", line " << line;
+                y += f->baseSize * scale + 4;
+            }
+            y += 6;
+        }
+    UnloadImage(three);
+
+    Image four = LoadImage("../contact_sheet_4.png");
+    ASSERT_NE(four.data, nullptr);
+    for (int i = 0; i < 25; i++) {
+        int x = 10 + (i % 8) * 196, y4 = 10 + (i / 8) * 200;
+        EXPECT_GT(drawn(four, x, y4 + 24, 160, 160), 160 * 160 / 4) << "tex_port_" << portrait_list[i];
+        EXPECT_GT(ink(four, x, y4, 160, 18, LABEL), 30) << "tex_port_" << portrait_list[i] << "'s label";
+    }
+    UnloadImage(four);
 }

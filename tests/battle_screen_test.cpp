@@ -1,6 +1,8 @@
 // battle_screen_test.cpp -- crew places on the band, the result text and the voice, in the real window.
 #include <gtest/gtest.h>
 
+#include <stdio.h>   // Required for: remove(), printf()
+
 #include "actors/actor.h"
 #include "audio/audio.h"
 #include "battle/crew.h"
@@ -15,13 +17,42 @@ namespace {
 
 void sixty_hertz(int, InputFrame *out, void *) { out->frame_time = 1.0f / 60.0f; }
 
+const char *scene_file(const char *name) { return TextFormat("../battle_%s.png", name); }
+
 // The composed scene (before the CRT pass) saved under the build folder.
 void save_scene(const char *name)
 {
     Image shot = LoadImageFromTexture(scene_target.texture);
     ImageFlipVertical(&shot);
-    ExportImage(shot, TextFormat("../battle_%s.png", name));
+    ExportImage(shot, scene_file(name));
     UnloadImage(shot);
+}
+
+// The result text's yellow in the rows it is drawn on, read back from a saved scene:
+// how many pixels, and the leftmost and rightmost columns holding any. At full
+// strength it is the text's own yellow; faded, any colour well off the blue band
+// towards yellow (the warp coil's rim, right of the middle, passes that too).
+struct ResultInk { int pixels, left, right; };
+
+bool full_yellow(Color c) { return c.r >= 170 && c.g >= 170 && c.b <= 110; }
+bool faded_yellow(Color c) { return c.r >= 120 && c.g >= 120 && c.r >= c.b + 50 && c.g >= c.b + 50; }
+
+ResultInk result_ink(const char *name, bool (*yellow)(Color))
+{
+    ResultInk ink = { -1, -1, -1 };
+    Image shot = LoadImage(scene_file(name));
+    if (shot.data == nullptr) return ink;
+    ink.pixels = 0;
+    for (int y = 612; y < 666; y++)
+        for (int x = 0; x < shot.width; x++) {
+            Color c = GetImageColor(shot, x, y);
+            if (!yellow(c)) continue;
+            ink.pixels++;
+            if (ink.left < 0 || x < ink.left) ink.left = x;
+            if (x > ink.right) ink.right = x;
+        }
+    UnloadImage(shot);
+    return ink;
 }
 
 bool any_voice_playing()
@@ -99,6 +130,8 @@ TEST_F(BattleScreenTest, FightAtSixtyFramesEndsInAWinWithOneVoice)
     for (int32_t type : { PSYCHOCAT, PSYCHOCAT, GLOAMER, SIREN }) assign_crew(0, type);
     game.battle_opponent = enemy;
     start_battle();
+    // The folder outlives the run: pictures left from an earlier one must not pass.
+    for (const char *name : { "mid_fight", "you_win", "fading_out" }) remove(scene_file(name));
 
     // The fade-in at one tick per frame: the last frame below 1.0 draws 0.985.
     for (int32_t i = 0; i < 41; i++) frame_step();
@@ -139,6 +172,20 @@ TEST_F(BattleScreenTest, FightAtSixtyFramesEndsInAWinWithOneVoice)
     save_scene("fading_out");
     while (game.battle_timer != 0) { world_tick(); again = again || any_voice_playing(); }
     EXPECT_FALSE(again);
+
+    // No result while they fight; then YOU WIN across the middle, whose letters spread
+    // wider as the screen fades out.
+    ResultInk fighting = result_ink("mid_fight", faded_yellow), won = result_ink("you_win", full_yellow);
+    ResultInk fading = result_ink("fading_out", faded_yellow);
+    printf("result ink: fighting %d, won %d in %d..%d, fading %d in %d..%d\n", fighting.pixels, won.pixels, won.left,
+           won.right, fading.pixels, fading.left, fading.right);
+    EXPECT_EQ(fighting.pixels, 0);
+    EXPECT_GT(won.pixels, 400);
+    EXPECT_LT(won.left, 560);
+    EXPECT_GT(won.right, 720);
+    EXPECT_NEAR((won.left + won.right) / 2, 640, 20) << "YOU WIN is not centred";
+    EXPECT_GT(fading.pixels, 50);
+    EXPECT_LT(fading.left, won.left - 300) << "the letters did not spread";
 }
 
 TEST_F(BattleScreenTest, ForcedRetreatMovesAShipOneLinkAway)

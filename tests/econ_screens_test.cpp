@@ -1,4 +1,5 @@
-// econ_screens_test.cpp -- screenshots of the station, trade, encounter and event menus for review.
+// econ_screens_test.cpp -- screenshots of the station, trade, encounter, event and summary menus, saved for
+// review and read back: the hovered item lit, the others not, the captions and titles written.
 #include "econ_fixture.h"
 
 namespace {
@@ -30,9 +31,77 @@ void drive_summary_shot(int, InputFrame *out, void *user)
     if (s.open_frames > 4 && s.press_frames++ < 3) out->buttons = 1;
 }
 
-bool saved(const char *file)
+// Mean colour of the (2 half + 1) square about (cx, cy): one pixel could be a scanline.
+Color mean_colour(const Image &image, int cx, int cy, int half)
 {
-    return FileExists(file) && GetFileLength(file) > 0;
+    int r = 0, g = 0, b = 0, n = 0;
+    for (int y = cy - half; y <= cy + half; y++)
+        for (int x = cx - half; x <= cx + half; x++) {
+            Color c = GetImageColor(image, x, y);
+            r += c.r;
+            g += c.g;
+            b += c.b;
+            n++;
+        }
+    return Color{ (unsigned char)(r / n), (unsigned char)(g / n), (unsigned char)(b / n), 255 };
+}
+
+// Mean colour of a rectangle.
+Color mean_of(const Image &image, int x0, int y0, int x1, int y1)
+{
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            Color c = GetImageColor(image, x, y);
+            r += c.r;
+            g += c.g;
+            b += c.b;
+            n++;
+        }
+    return Color{ (unsigned char)(r / n), (unsigned char)(g / n), (unsigned char)(b / n), 255 };
+}
+
+// A hovered item pulses between yellow and orange; the others are a translucent grey
+// over the menu's own colour, which may be blue or orange.
+int yellowness(Color c) { return (c.r + c.g) / 2 - c.b; }
+
+// Pixels in the rectangle that pass the test: text drawn there.
+template <typename F> int pixels_where(const Image &image, int x0, int y0, int x1, int y1, F test)
+{
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) n += test(GetImageColor(image, x, y));
+    return n;
+}
+
+bool near_white(Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+bool yellow(Color c) { return c.r > 200 && c.g > 200 && c.b < 90; }
+
+std::string describe(Color c)
+{
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// A menu's screenshot read back from its file: the whole window, the hovered
+// item lit and the others not, and the caption under the picture written.
+void expect_menu_shot(const char *file, int slot, int hovered)
+{
+    SCOPED_TRACE(file);
+    Image shot = LoadImage(file);
+    ASSERT_NE(shot.data, nullptr) << "no picture in the file";
+    EXPECT_EQ(shot.width, 1280);
+    EXPECT_EQ(shot.height, 1024);
+    Vector2 at = econ::item_centre(slot, hovered);
+    Color lit = mean_colour(shot, (int)at.x - 250, (int)at.y, 3);   // left of the label
+    EXPECT_GT(yellowness(lit), 50) << "the hovered item is not lit: " << describe(lit);
+    for (int i = 0; i < menus[slot].item_count; i++) {
+        if (i == hovered) continue;
+        Vector2 c = econ::item_centre(slot, i);
+        Color bar = mean_colour(shot, (int)c.x - 250, (int)c.y, 3);
+        EXPECT_GT(yellowness(lit) - yellowness(bar), 50) << "item " << i << " is lit too: " << describe(bar);
+    }
+    EXPECT_GT(pixels_where(shot, 105, 595, 580, 630, near_white), 150) << "no caption under the picture";
+    UnloadImage(shot);
 }
 
 } // namespace
@@ -53,6 +122,9 @@ TEST_F(MenuScreensTest, StationTradeEncounterAndEventMenusAreSaved)
     const char *trade = "../econ_trade_dropoff.png";
     const char *encounter = "../econ_encounter.png";
     const char *event = "../econ_event.png";
+    const char *summary = "../econ_ship_summary.png";
+    // The folder outlives the run: a file left from an earlier one must not pass.
+    for (const char *file : { station, trade, encounter, event, summary }) remove(file);
 
     game.money = 3000;
     shoot(hover_then_click(0, station, 4));
@@ -90,10 +162,21 @@ TEST_F(MenuScreensTest, StationTradeEncounterAndEventMenusAreSaved)
         if (a.in_use && a.ship == 0 && a.crew_type >= 0 && k < 6) a.health = healths[k++];
     game.scanner_level = 2;
     game.engine_level = 1;
-    SummaryShot shot = { "../econ_ship_summary.png" };
+    SummaryShot shot = { summary };
     set_input_script(drive_summary_shot, &shot);
     ship_summary_menu();
 
-    for (const char *file : { station, trade, encounter, event, shot.file })
-        EXPECT_TRUE(saved(file)) << file;
+    expect_menu_shot(station, MENU_UPGRADE, 0);
+    expect_menu_shot(trade, MENU_TRADE, 1);
+    expect_menu_shot(encounter, MENU_ENCOUNTER, 0);
+    expect_menu_shot(event, MENU_SALVAGE, 0);
+
+    // The summary: its yellow title, the capacity lines, SHIP INFO lit under the pointer.
+    Image sheet = LoadImage(summary);
+    ASSERT_NE(sheet.data, nullptr) << summary;
+    EXPECT_GT(pixels_where(sheet, 800, 115, 1090, 155, yellow), 150) << "no SHIP SUMMARY title";
+    EXPECT_GT(pixels_where(sheet, 640, 185, 1000, 245, near_white), 300) << "no capacity lines";
+    Color info = mean_of(sheet, 1130, 940, 1255, 1000), pass = mean_of(sheet, 25, 940, 150, 1000);
+    EXPECT_GT(yellowness(info) - yellowness(pass), 40) << "SHIP INFO " << describe(info) << ", PASS TIME " << describe(pass);
+    UnloadImage(sheet);
 }

@@ -1,6 +1,8 @@
 // flow_test.cpp -- the frame step's tick accounting, the ramps and the ending.
 #include <gtest/gtest.h>
 
+#include <string.h>   // Required for: strlen()
+
 #include "galaxy/world.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
@@ -74,15 +76,27 @@ TEST_F(FrameStepTest, FractionalTicksCarryOverToLaterFrames)
 
 TEST_F(FrameStepTest, CrtToggleActsOncePerPress)
 {
-    struct Held { int frames_held; };
-    Held held = { 5 };
-    set_input_script([](int frame, InputFrame *out, void *user) {
-        out->frame_time = 1.0f / 60.0f;
-        out->keys[KEY_F2] = frame < static_cast<Held *>(user)->frames_held;
-    }, &held);
-    ASSERT_EQ(game.crt_enabled, 1);
-    for (int i = 0; i < 8; i++) frame_step();
-    EXPECT_EQ(game.crt_enabled, 0);
+    // F2 down ('#') or up ('.') frame by frame. Even held counts matter: a toggle on
+    // every held frame, or on the press and again on the release, ends where it began.
+    struct Case { const char *keys; int crt_after; };
+    const Case cases[] = {
+        { "#.......", 0 },
+        { "####....", 0 },
+        { "##..##..", 1 },
+        { "##..######..##..", 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        set_input_script([](int frame, InputFrame *out, void *user) {
+            const char *keys = static_cast<const char *>(user);
+            out->frame_time = 1.0f / 60.0f;
+            out->keys[KEY_F2] = frame < (int)strlen(keys) && keys[frame] == '#';
+        }, const_cast<char *>(c.keys));
+        game.crt_enabled = 1;
+        for (size_t i = 0; i < strlen(c.keys); i++) frame_step();
+        EXPECT_EQ(game.crt_enabled, c.crt_after);
+    }
+    set_input_script(nullptr, nullptr);
 }
 
 class RampTest : public ::testing::Test {

@@ -56,7 +56,8 @@ struct Bot {
     int finished_turns;
     int turn_checks;           // turns whose world was checked at rest
     int fights, bribes, escapes, passes, moves, trades, recruits, upgrades, events;
-    int battles;               // battles of finished games
+    int battles;               // battles of finished games, as their summaries count them
+    int deliveries;            // units delivered in finished games, as their summaries count them
     int frames_by[6];          // frames spent: map waiting, menus, moves, battles, journeys, other
     int journeys;              // journeys started
     int32_t last_travel;
@@ -666,6 +667,7 @@ inline void note_game_state(Bot &b)
             b.finished_turns += game.stat_turns;
             b.play_over_crew = ships[0].crew_total;
             b.battles += game.stat_battles_won + game.stat_battles_lost;
+            b.deliveries += game.stat_deliveries;
             b.summary_turns = game.stat_turns;
         }
         b.screen_seen = game.screen;

@@ -54,7 +54,9 @@ TEST(LogClosed, MessagesWithoutAnOpenLogAreDropped)
 {
     game.log_level = 1;
     open_log();
+    log_message(1, "before close");
     close_log();
-    log_message(1, "after close");   // must not touch the closed stream
+    log_message(1, "after close");   // must not touch the closed stream, nor reach the file
     EXPECT_EQ(game.log_file, nullptr);
+    EXPECT_EQ(log_text(), "before close\n");
 }

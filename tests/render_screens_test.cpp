@@ -3,6 +3,7 @@
 // pass act as they should.
 #include <gtest/gtest.h>
 
+#include <math.h>    // Required for: sqrtf(), fminf()
 #include <stdio.h>
 #include <sys/stat.h>   // Required for: mkdir()
 
@@ -159,6 +160,73 @@ int32_t row_changes(const Image &image)
     return changes;
 }
 
+bool node_holds_ship(int32_t n)
+{
+    for (const Ship &s : ships)
+        if (s.active && s.node == n) return true;
+    return false;
+}
+
+float distance_to_segment(Vector2 p, Vector2 a, Vector2 b)
+{
+    float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    float t = len2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0f;
+    t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+    float ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return sqrtf(ex * ex + ey * ey);
+}
+
+struct RouteLook {
+    int32_t links_in_view;   // links of shown_path whose middle is in the window
+    int32_t links_lit;       // of those, links with a yellow pixel near their middle
+    int32_t changed;         // pixels that differ between the two pictures
+    int32_t stray;           // of those, pixels further than a line's width from every route link
+};
+
+// A link on the route is drawn half-opaque yellow instead of faint white: redder and
+// less blue than the same spot without the route. Planets may cover a link's middle,
+// so the middle third of each link is searched.
+RouteLook compare_route(const Image &with, const Image &without)
+{
+    RouteLook look = {};
+    Color *a = LoadImageColors(with), *b = LoadImageColors(without);
+    const int32_t w = with.width, h = with.height;
+    auto yellower = [&](int32_t x, int32_t y) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return false;
+        Color p = a[y * w + x], q = b[y * w + x];
+        return p.r >= q.r + 50 && p.b < q.b;
+    };
+    Vector2 ends[MAX_NODES][2];
+    int32_t segments = 0;
+    for (int32_t k = 0; k + 1 < MAX_NODES && shown_path[k + 1] != -1; k++) {
+        Vector2 p = GetWorldToScreen2D(nodes[shown_path[k]].pos, camera);
+        Vector2 q = GetWorldToScreen2D(nodes[shown_path[k + 1]].pos, camera);
+        ends[segments][0] = p;
+        ends[segments][1] = q;
+        segments++;
+        Vector2 mid = { (p.x + q.x) / 2, (p.y + q.y) / 2 };
+        if (mid.x < 0 || mid.y < 0 || mid.x >= w || mid.y >= h) continue;
+        look.links_in_view++;
+        bool found = false;
+        for (float t = 1.0f / 3.0f; t <= 2.0f / 3.0f && !found; t += 0.01f)
+            found = yellower((int32_t)(p.x + t * (q.x - p.x)), (int32_t)(p.y + t * (q.y - p.y)));
+        if (found) look.links_lit++;
+    }
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++) {
+            Color p = a[y * w + x], q = b[y * w + x];
+            if (p.r == q.r && p.g == q.g && p.b == q.b) continue;
+            look.changed++;
+            float nearest = 1e9f;
+            for (int32_t k = 0; k < segments; k++)
+                nearest = fminf(nearest, distance_to_segment(Vector2{ (float)x, (float)y }, ends[k][0], ends[k][1]));
+            if (nearest > 8.0f) look.stray++;
+        }
+    UnloadImageColors(a);
+    UnloadImageColors(b);
+    return look;
+}
+
 // Red, green and blue of every pixel; the window keeps no alpha worth comparing.
 bool same_pixels(const Image &a, const Image &b)
 {
@@ -220,15 +288,44 @@ TEST_F(RenderScreensTest, PlayScreenSelectedPathAndZoomedOut)
     for (int i = 0; i < 8; i++) frame_step();
     save(grab_window(), "selected_path");
 
+    // The same frame with and without the route: it lights its own links and nothing else.
+    Image with_route = grab_scene();
+    game.path_valid = 0;
+    draw_frame();
+    Image without_route = grab_scene();
+    game.path_valid = 1;
+    RouteLook look = compare_route(with_route, without_route);
+    UnloadImage(with_route);
+    UnloadImage(without_route);
+    EXPECT_GE(look.links_in_view, 2);
+    EXPECT_EQ(look.links_lit, look.links_in_view) << "a link of the route is not drawn yellow";
+    EXPECT_GT(look.changed, 500);
+    EXPECT_EQ(look.stray, 0) << "pixels away from the route changed with it";
+
     game.wanted_zoom = 0.5f;
     camera.zoom = 0.5f;
     camera.target = busiest_view(0.5f);
     frame_step();
     save(grab_window(), "zoom_half");
-    EXPECT_EQ(camera.zoom, 0.5f);
     // The clamp keeps even the zoomed-out view inside the world.
     EXPECT_GE(camera.target.x, 1280.0f);
     EXPECT_LE(camera.target.x, 5120.0f - 1280.0f);
+    // Drawn at half size: each free node's disc lies where the half-zoom camera puts it.
+    Image half = grab_scene();
+    int32_t seen = 0, lit = 0;
+    for (int32_t n = 0; n < MAX_NODES; n++) {
+        if (!nodes[n].exists || node_holds_ship(n)) continue;
+        Vector2 at = GetWorldToScreen2D(nodes[n].pos, camera);
+        if (at.x < 20 || at.x > 1260 || at.y < 20 || at.y > 900) continue;
+        seen++;
+        Color c = GetImageColor(half, (int)at.x, (int)at.y);
+        if (c.r > 140 && c.g > 140) lit++;
+        else ADD_FAILURE() << "node " << n << " at " << at.x << "," << at.y << " shows " << (int)c.r << ","
+                           << (int)c.g << "," << (int)c.b;
+    }
+    UnloadImage(half);
+    EXPECT_GE(seen, 12) << "too few nodes in the half-zoom view to tell";
+    EXPECT_EQ(lit, seen);
 }
 
 TEST_F(RenderScreensTest, CrtPassChangesOnlyTheFinalCopy)

@@ -67,8 +67,34 @@ TEST(SortDrawOrder, SortsByKeyWithPairsIntact)
     }
 }
 
+// Ties are not kept in slot order: the quicksort's swaps decide them. The orders
+// below were traced by hand through its steps; each frame refills the table and
+// sorts it again, and must give the same order.
 TEST(SortDrawOrder, EqualKeysComeOutInTheSameOrderEveryFrame)
 {
+    struct Case {
+        const char *name;
+        std::vector<int32_t> keys;       // by slot; -1 an empty slot
+        std::vector<int32_t> expected;   // actors in sorted order; -1 an empty slot
+    };
+    const Case cases[] = {
+        { "three ties of 7, two of 3", { 7, 3, 7, 3, 7, 5 }, { 3, 1, 5, 0, 4, 2 } },
+        { "empty slots and three ties of 4", { -1, 4, -1, 4, 2, -1, 4 }, { -1, -1, -1, 4, 1, 6, 3 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t right = (int32_t)c.keys.size() - 1;
+        for (int frame = 0; frame < 3; frame++) {
+            for (int32_t i = 0; i < DRAW_ORDER_SIZE; i++) draw_order[i] = DrawPair{ -1, -1 };
+            for (int32_t i = 0; i <= right; i++) draw_order[i] = DrawPair{ c.keys[i], c.keys[i] == -1 ? -1 : i };
+            sort_draw_order(0, right);
+            std::vector<int32_t> got;
+            for (int32_t i = 0; i <= right; i++) got.push_back(draw_order[i].actor);
+            EXPECT_EQ(got, c.expected) << "frame " << frame;
+        }
+    }
+
+    // A whole table, as the game sorts it every frame: the same order twice.
     std::vector<int32_t> keys;
     for (int i = 0; i < 40; i++) keys.push_back(i % 3 == 0 ? 500 : 300 + i);
     for (int32_t i = 0; i < DRAW_ORDER_SIZE; i++) draw_order[i] = DrawPair{ -1, -1 };

@@ -47,10 +47,10 @@ std::string story_of(const bot::Bot &b)
     snprintf(line, sizeof line,
              "frames at map %d, menus %d, moves %d, battles %d, journeys %d, other %d; journeys %d; "
              "frames %d, games %d/%d ended, won %d, turns %d, checks %d, best savings %d, moves %d, passes %d, "
-             "trades %d, fights %d, bribes %d, escapes %d, recruits %d, upgrades %d, events %d, battles %d",
+             "trades %d, fights %d, bribes %d, escapes %d, recruits %d, upgrades %d, events %d, battles %d, deliveries %d",
              b.frames_by[0], b.frames_by[1], b.frames_by[2], b.frames_by[3], b.frames_by[4], b.frames_by[5],
              b.journeys, b.frames, b.games_started, b.games_ended, b.games_won, b.total_turns, b.turn_checks, b.best_savings,
-             b.moves, b.passes, b.trades, b.fights, b.bribes, b.escapes, b.recruits, b.upgrades, b.events, b.battles);
+             b.moves, b.passes, b.trades, b.fights, b.bribes, b.escapes, b.recruits, b.upgrades, b.events, b.battles, b.deliveries);
     return line;
 }
 
@@ -79,6 +79,9 @@ TEST_F(WholeGame, TraderSavesPastTheMarkThenTheWinMenuTheEndingAndTheSummaryFoll
     EXPECT_EQ(b.games_ended, 1);
     EXPECT_GT(b.play_over_crew, 0) << "a won game ends with its crew alive";
     EXPECT_GT(b.trades, 20);
+    // What the trading did, by the game's own count: the bot's clicks say only what it tried.
+    EXPECT_GT(b.deliveries, 100) << "units delivered, as the summary counts them";
+    EXPECT_GE(b.battles, b.fights) << "a FIGHT the bot chose did not become a battle";
     EXPECT_EQ(game.screen, SCREEN_TITLE);
 }
 
@@ -152,4 +155,7 @@ TEST_F(WholeGame, SoakOfThousandsOfTurnsKeepsEveryWorldInvariant)
     EXPECT_GT(b.passes, 3);
     EXPECT_GT(b.trades, 5);
     EXPECT_GT(b.fights, 0);
+    // And by the game's own count, summed over the games' summaries.
+    EXPECT_GT(b.deliveries, 20) << "units delivered";
+    EXPECT_GE(b.battles, b.fights) << "a FIGHT the bot chose did not become a battle";
 }

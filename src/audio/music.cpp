@@ -91,6 +91,15 @@ void load_music(int track, const char *path)
     t.playable = IsAudioStreamReady(t.music.stream) ? 1 : 0;
     t.fade = 1.0f;
     t.volume = 1.0f;
+    if (t.playable) {
+        // raylib allocates the decode buffer its streams share on a stream's first update:
+        // one silent update here, at start-up, so no frame of play allocates it. The stop
+        // rewinds the decoder and empties the stream again.
+        SetMusicVolume(t.music, 0.0f);
+        PlayMusicStream(t.music);
+        UpdateMusicStream(t.music);
+        StopMusicStream(t.music);
+    }
 }
 
 void rewind_music(int track)

@@ -7,7 +7,9 @@
 // leaves its stack (backtrace into a fixed table, no heap) and after the game
 // the stacks are resolved with addr2line: the innermost frame in this
 // executable says whose code asked. Frames in src/ are the game's own; frames
-// in raylib's source are raylib's; an allocation with no frame here at all
+// in raylib's source are raylib's, unless game code called the raylib function
+// that allocated (a file loaded mid-game is the game's allocation, even though
+// raylib's LoadFileData made it); an allocation with no frame here at all
 // comes from a shared library's own thread or code (the GL driver, ALSA).
 // Prints the start-up allocations and those of the screen flow; fails when
 // the game's own code allocated anything during the screen flow.
@@ -49,7 +51,7 @@ void __libc_free(void *);
 // Counting
 // ---------------------------------------------------------------------------
 
-enum { DEPTH = 20, MAX_RECORDS = 300000, FLOW_RECORDS = 150000 };
+enum { DEPTH = 20, MAX_RECORDS = 600000, FLOW_RECORDS = 400000 };
 enum Phase { PHASE_OFF = 0, PHASE_STARTUP = 1, PHASE_FLOW = 2 };
 
 struct Record {
@@ -376,9 +378,13 @@ int main()
 
     // Whoever called the allocator owns the allocation: the first frame past
     // the counting hooks, looking through the standard library's templates to
-    // the code that used them. A shared library's allocation (the GL driver
-    // under a raylib draw call) names the raylib function and the game
-    // function that led there.
+    // the code that used them. raylib's allocation is the game's when game code
+    // called into raylib for it: the first game frame further out names the
+    // caller. On another thread (the audio mixer) nothing of the game is on the
+    // stack and it stays raylib's. A stack cut short on the main thread is the
+    // game's too: everything there runs under the game's screen flow. A shared
+    // library's allocation (the GL driver under a raylib draw call) names the
+    // raylib function and the game function that led there.
     auto is_hook = [](const Place &p) {
         static const char *const hooks[] = { "note", "malloc", "calloc", "realloc", "memalign", "valloc",
                                              "operator new", "counted_new" };
@@ -418,7 +424,18 @@ int main()
             }
             if (b.owner == OWNER_LIBRARY && !in_src && !in_std && b.where.find(" via ") == std::string::npos)
                 b.where += " via " + p.function;
-            if (in_src) { b.game_caller = p.function; break; }
+            if (in_src) {
+                b.game_caller = p.function;
+                if (b.owner == OWNER_RAYLIB) {
+                    b.owner = OWNER_GAME;
+                    b.where = "raylib's " + b.where;
+                }
+                break;
+            }
+        }
+        if (b.owner == OWNER_RAYLIB && b.game_caller.empty() && r.depth == DEPTH && r.main_thread) {
+            b.owner = OWNER_GAME;
+            b.where = "raylib's " + b.where + " (stack cut short)";
         }
         return b;
     };
