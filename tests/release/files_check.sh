@@ -6,7 +6,7 @@
 # the version.
 # Usage: files_check.sh <dist-dir> <version-file>
 set -u
-dist=$1; version=$(cat "$2")
+dist=$(cd "$1" && pwd); version=$(cat "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -18,7 +18,7 @@ held=$(cd "$dist" && LC_ALL=C ls | tr '\n' ' ' | sed 's/ $//')
 [ "$(wc -l <"$dist/SHA256SUMS")" = 4 ] || fail "SHA256SUMS does not cover the four downloads alone"
 dpkg-deb -f "$dist/zorvantis_${version}_amd64.deb" Version | grep -qx "$version" || fail "the .deb is not version $version"
 
-cd "$work" && cmake -E tar xf "$dist/zorvantis-$version-web.zip" || fail "cannot unpack the web zip"
+mkdir "$work/site" && cd "$work/site" && cmake -E tar xf "$dist/zorvantis-$version-web.zip" || fail "cannot unpack the web zip"
 for f in index.html zorvantis.js zorvantis.wasm zorvantis.data manifest.webmanifest sw.js icon-192.png icon-512.png; do
   [ -f "$f" ] || fail "the web zip lacks $f at its top"
 done

@@ -19,8 +19,11 @@ for f in games/zorvantis-game share/games/zorvantis/gfx/map_1.png share/games/zo
   [ -e "$(dirname "$(dirname "$launcher")")/$f" ] || fail "the tarball lacks $f"
 done
 
-# start_game runs its command in $work, which the launcher leaves for the player's folder.
-ZV_E2E_GAME=$launcher
+# start_game runs its command in $work, which the launcher leaves for the player's folder; the
+# command is split at spaces, so the path with its space goes through a script of its own.
+printf '#!/bin/sh\nexec "%s"\n' "$launcher" >"$ZV_TEST_DIR/start.sh"
+chmod +x "$ZV_TEST_DIR/start.sh"
+ZV_E2E_GAME=$ZV_TEST_DIR/start.sh
 start_game
 wait_hover $TITLE_START 90 || fail "no START GAME on the title screen"
 keep_shot tarball_title

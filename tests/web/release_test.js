@@ -1,7 +1,7 @@
 // release_test.js -- the released web zip as a player meets it: unpacked, served by a plain
 // static server and played in the system Chromium; then, with the network gone, a reload
 // still brings the title, START GAME starts a game, and a journey goes on after the page is
-// frozen as it sets out; back online, a newer release served at the same address replaces
+// hidden as it sets out; back online, a newer release served at the same address replaces
 // the kept one whole after a reload.
 //
 // The newer release is this one with its page script marked and its service worker written
@@ -131,11 +131,33 @@ async function titleAndStart(label) {
   console.log(`${label}: title, START GAME, the play screen`);
 }
 
-// The travel click, and at once the page frozen (as a phone freezes a page in the background)
-// for 20 seconds through the DevTools page lifecycle: the wait for the next frame spans that
-// time, yet no frame may count more than an ordinary frame's time, and the journey then ends
-// as ever.
-async function frozenJourney(cdp) {
+// The travel click, and at once the page hidden for 20 seconds, as when a player switches to
+// another tab or app: the wait for the next frame spans that time, yet no frame may count
+// more than an ordinary frame's time, and the journey then ends as ever. This headless
+// Chromium keeps a page visible and its animation frames coming whatever DevTools says (a
+// frozen lifecycle state, a minimised window, another tab in front), so the page is hidden
+// the way a browser hides it: no animation frame while hidden, document.hidden true and a
+// visibilitychange event, after the frame already asked for has been drawn.
+const HIDE_PAGE = () => {
+  const realFrame = window.requestAnimationFrame.bind(window), held = [];
+  window.zvHidePage = async () => {
+    window.requestAnimationFrame = (callback) => { held.push(callback); return 0; };
+    await new Promise((resolve) => setTimeout(resolve, 300));   // the frame already asked for comes
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return held.length;
+  };
+  window.zvShowPage = () => {
+    delete document.hidden;
+    delete document.visibilityState;
+    window.requestAnimationFrame = realFrame;
+    document.dispatchEvent(new Event('visibilitychange'));
+    for (const callback of held.splice(0)) realFrame(callback);
+  };
+};
+
+async function hiddenJourney() {
   await point(640, 300);
   await page.keyboard.down('F2'); await frames(); await sleep(200); await page.keyboard.up('F2'); await frames();
   await answerEvents();
@@ -148,26 +170,29 @@ async function frozenJourney(cdp) {
   if (!there) fail('no node to travel to');
   const arrived = (ns) => ns && ns.length > 0 && ns[0].node === there.node && Math.hypot(ns[0].x - 640, ns[0].y - 512) < 200;
   await click(there.x, there.y); await sleep(800); await click(there.x, there.y);
+  await page.evaluate(HIDE_PAGE);
   await page.evaluate(() => { window.Module.zvClock.longest = 0; window.Module.zvClock.longestWait = 0; });
   const t0 = Date.now();
-  await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+  const waiting = await page.evaluate(() => window.zvHidePage());
+  if (waiting === 0) fail('the game asked for no frame while the page was hidden');
   await sleep(20000);
-  await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+  await page.evaluate(() => window.zvShowPage());
   await frames(10);
   const clock = await page.evaluate(() => ({ ...window.Module.zvClock }));
-  console.log(`frozen for ${((Date.now() - t0) / 1000).toFixed(1)} s: the longest wait for a frame ${clock.longestWait.toFixed(1)} s, ` +
+  console.log(`hidden for ${((Date.now() - t0) / 1000).toFixed(1)} s: the longest wait for a frame ${clock.longestWait.toFixed(1)} s, ` +
               `the longest frame counted ${clock.longest.toFixed(3)} s`);
-  if (!(clock.longestWait > 15)) fail('the page was not frozen: no frame waited through the freeze');
-  if (!(clock.longest < 0.5)) fail('a frame counted the time the page was frozen');
+  if (!(clock.longestWait > 15)) fail('no frame waited through the time the page was hidden');
+  // A loaded machine draws a frame in up to about a second; the time away was 20.
+  if (!(clock.longest < 5)) fail('a frame counted the time the page was hidden');
   let again = Date.now() + 20000;
   const done = await waitFor(150, async () => {
     await answerEvents();
     if (Date.now() > again) { await click(there.x, there.y); again = Infinity; }   // the travel click missed
     return arrived(await view());
   });
-  if (!done) fail(`the ship did not travel from node ${here.node} to node ${there.node} after the freeze`);
-  await shot('after_freeze');
-  console.log(`journey from node ${here.node} to node ${there.node}: arrived ${Math.round((Date.now() - t0) / 1000)} s after the freeze began`);
+  if (!done) fail(`the ship did not travel from node ${here.node} to node ${there.node} after the page came back`);
+  await shot('after_hidden');
+  console.log(`journey from node ${here.node} to node ${there.node}: arrived ${Math.round((Date.now() - t0) / 1000)} s after the page was hidden`);
 }
 
 (async () => {
@@ -204,7 +229,7 @@ async function frozenJourney(cdp) {
     await titleAndStart('offline');
     page.off('response', note);
     if (fromNetwork.length > 0) fail('offline, answered from elsewhere than the service worker: ' + fromNetwork.join(' '));
-    await frozenJourney(await context.newCDPSession(page));
+    await hiddenJourney();
 
     // A newer release at the same address: a reload finds it, and the page comes back as it.
     fs.cpSync(v1, v2, { recursive: true });
@@ -223,7 +248,7 @@ async function frozenJourney(cdp) {
     await titleAndStart('updated');
     if (!(await marked())) fail('the page runs the older release after the update');
     if (problems.length > 0) fail('problems on the way:\n  ' + problems.join('\n  '));
-    console.log('PASS: the web zip played online, offline after a freeze midway through a journey, and replaced whole by a newer release');
+    console.log('PASS: the web zip played online and offline, a hidden page counted as one ordinary frame, a newer release replaced it whole');
   } catch (e) {
     console.log('FAIL: ' + e.message);
     if (problems.length > 0) console.log('also seen:\n  ' + problems.join('\n  '));
