@@ -88,7 +88,8 @@ function offlineRelease(loadGame) {
     }
     if (!next) return false;
     say('Updating ZORVANTIS\u2026');
-    if (!(await whole(next))) return false;
+    // On a slow line the old release plays this time; the new one waits whole for the next visit.
+    if (!(await Promise.race([whole(next), new Promise((r) => setTimeout(() => r(false), 30000))]))) return false;
     workers.addEventListener('controllerchange', () => window.location.reload());
     next.postMessage('take over');
     return true;
