@@ -17,7 +17,7 @@ if(NOT ZV_SANITIZE AND NOT ZV_FUZZ)
     ENVIRONMENT ZV_SOUND=alsa ZV_E2E_HOLD=0.6 ZV_E2E_KEEP=${ZV_REL_SHOTS}
     COMMAND ${ZV_REL}/windows_zip.sh ${ZV_DIST}/zorvantis-${ZV_REL_V}-windows-x64.zip
             ${CMAKE_SOURCE_DIR}/build-win64/zorvantis-${ZV_REL_V}-windows-x64.zip $<TARGET_FILE:e2e_eye>)
-  zv_add_test(Release.Web.OfflineFrozenAndReplaced LABELS release TIMEOUT 900 ENVIRONMENT ZV_SOUND=alsa
+  zv_add_test(Release.Web.OfflineHiddenAndReplaced LABELS release TIMEOUT 900 ENVIRONMENT ZV_SOUND=alsa
     COMMAND ${ZV_NODE} ${CMAKE_SOURCE_DIR}/tests/web/release_test.js ${ZV_DIST}/zorvantis-${ZV_REL_V}-web.zip
             $<TARGET_FILE:e2e_eye> ${ZV_REL_SHOTS} ${ZV_RUN_DIR}/gfx/map_1.png
             ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake ${CMAKE_SOURCE_DIR}/web/sw.js)
