@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # test.sh -- set everything up and run every test, stage by stage:
 #   normal    the suite on the normal build (build/), tests side by side;
-#   package   the Debian package built, installed, started from another folder and removed;
 #   web       the web build (build-web/) played in the system Chromium;
 #   windows   the Windows build (build-win64/) and its zip, the game played under Wine;
+#   release   dist/ packed from those builds (scripts/release.sh), each download tested as a
+#             player gets it: .deb, tarball, Windows zip, web zip (offline too), SHA256SUMS;
 #   sanitize  the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
 #   fuzz      the libFuzzer targets for the files the game reads, for a bounded time.
 # Each stage is scripts/stages/<name>.sh with two steps, "build" and "test". A stage's build runs
@@ -18,7 +19,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
 # The stages, in order. A platform stage plugs in by adding scripts/stages/<name>.sh and its name here.
-stages=(normal package web windows sanitize fuzz)
+stages=(normal web windows release sanitize fuzz)
 if [ -n "${ZV_STAGES:-}" ]; then read -ra stages <<<"$ZV_STAGES"
 elif [ "${ZV_QUICK:-0}" = 1 ]; then stages=(normal)
 fi

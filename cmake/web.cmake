@@ -20,8 +20,10 @@ set_target_properties(zorvantis PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
   LINK_DEPENDS ${ZV_WEB_STAMP})
 
-# Our page, its style and script, copied beside the game.
+# Our page, its style and script, copied beside the game; the service worker is written
+# last, from the site as built (below).
 file(GLOB ZV_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+list(FILTER ZV_WEB_PAGE EXCLUDE REGEX "/sw\\.js$")
 set(ZV_WEB_PAGE_OUT)
 foreach(f ${ZV_WEB_PAGE})
   get_filename_component(name ${f} NAME)
@@ -30,7 +32,24 @@ foreach(f ${ZV_WEB_PAGE})
     DEPENDS ${f} VERBATIM)
   list(APPEND ZV_WEB_PAGE_OUT ${CMAKE_BINARY_DIR}/site/${name})
 endforeach()
+# The web app's icons, drawn by the desktop build's art tool.
+set(ZV_WEB_ICONS "" CACHE PATH "Folder holding the web app's icon-192.png and icon-512.png")
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${ZV_WEB_ICONS}/icon-${size}.png ${CMAKE_BINARY_DIR}/site/icon-${size}.png
+    DEPENDS ${ZV_WEB_ICONS}/icon-${size}.png VERBATIM)
+  list(APPEND ZV_WEB_PAGE_OUT ${CMAKE_BINARY_DIR}/site/icon-${size}.png)
+endforeach()
 add_custom_target(zorvantis_page ALL DEPENDS ${ZV_WEB_PAGE_OUT})
+
+# The service worker lists every file in site/ and names its cache by the version and
+# their digest, so it runs after everything that writes there: a target that adds files
+# to site/ is added to its dependencies. It runs at every build (a second at most).
+add_custom_target(zorvantis_offline ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_BINARY_DIR}/site -DVERSION=${PROJECT_VERSION}
+          -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake
+  VERBATIM)
+add_dependencies(zorvantis_offline zorvantis zorvantis_page)
 
 # The frame benchmark (allocations: operator new only, see frame_bench.cpp).
 add_executable(zv_frame_bench ${CMAKE_SOURCE_DIR}/tools/frame_bench/frame_bench.cpp)

@@ -27,7 +27,7 @@ add_dependencies(zorvantis_data zorvantis_win_data)
 
 # The release zip: one folder holding the game, its data and a README with
 # Windows line ends (Notepad's own).
-set(ZV_ZIP_NAME zorvantis-windows-x64)
+set(ZV_ZIP_NAME zorvantis-${PROJECT_VERSION}-windows-x64)
 set(ZV_ZIP_STAGE ${CMAKE_BINARY_DIR}/zip/zorvantis)
 configure_file(${CMAKE_SOURCE_DIR}/docs/windows/README.txt ${CMAKE_BINARY_DIR}/zip-README.txt
   @ONLY NEWLINE_STYLE CRLF)

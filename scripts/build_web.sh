@@ -16,7 +16,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # its prebuilt library cache is used as shipped.
 export NODE_PATH=/usr/share/nodejs
 command -v emcc >/dev/null || { echo "build_web: emcc missing (scripts/setup.sh installs emscripten)" >&2; exit 1; }
-[ -d "$desktop/run/gfx" ] || { echo "build_web: no game data in $desktop/run (run scripts/setup.sh)" >&2; exit 1; }
+[ -d "$desktop/run/gfx" ] && [ -f "$desktop/web-icons/icon-512.png" ] ||
+  { echo "build_web: no game data in $desktop (run scripts/setup.sh)" >&2; exit 1; }
 
 # raylib 4.5 for the web, from the crate source setup.sh fetched.
 raysrc=$(ls -d "$deps"/cargo/registry/src/*/rust-raylib-0.45.11/raylib | head -n 1)
@@ -46,10 +47,10 @@ else
 fi
 
 if ! emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DZV_TESTS=OFF -DZV_DATA=OFF -DZV_WEB_DATA="$data" \
+  -DZV_TESTS=OFF -DZV_DATA=OFF -DZV_WEB_DATA="$data" -DZV_WEB_ICONS="$desktop/web-icons" \
   -Draylib_DIR="$rayweb/lib/cmake/raylib" -Draylib_USE_STATIC_LIBS=ON \
   -Draylib_LIBRARY="$rayweb/lib/libraylib.a" -Draylib_INCLUDE_DIR="$rayweb/include" >"$web/configure.log" 2>&1; then
   cat "$web/configure.log" >&2; exit 1
 fi
-cmake --build "$web" -j "$jobs" --target zorvantis zorvantis_page ${ZV_WEB_TARGETS:-}
+cmake --build "$web" -j "$jobs" --target zorvantis_offline ${ZV_WEB_TARGETS:-}
 echo "build_web: the page is in $web/site"

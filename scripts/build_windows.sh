@@ -2,7 +2,7 @@
 # build_windows.sh -- the Windows build, cross-compiled on this Debian machine:
 # raylib 4.5 for Windows (once, into .deps/raylib-win64-install) and the game
 # as one static zorvantis.exe in <win-build>/run/, beside the data the native
-# asset tools made, packed as <win-build>/zorvantis-windows-x64.zip.
+# asset tools made, packed as <win-build>/zorvantis-<version>-windows-x64.zip.
 #
 # Needs the native build (scripts/setup.sh) first: the asset tools run there.
 # Usage: scripts/build_windows.sh [win-build-dir] [native-build-dir]
@@ -35,4 +35,5 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_DATA=OFF -DZV_TESTS=OFF -DZV_HOST_BUILD="$host" >/dev/null
 cmake --build "$build" -j 2
-echo "build_windows: $build/zorvantis-windows-x64.zip ($(stat -c %s "$build/zorvantis-windows-x64.zip") bytes)"
+zip=$build/zorvantis-$(cat "$build/version.txt")-windows-x64.zip
+echo "build_windows: $zip ($(stat -c %s "$zip") bytes)"

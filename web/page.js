@@ -1,6 +1,6 @@
 // page.js -- our page around the game (page.css fits the canvas at 5:4): starts the sound on the
-// first click, keeps the right button for panning, fullscreen, and loads the
-// game only where WebGL is on offer.
+// first click, keeps the right button for panning, fullscreen, keeps the release for offline
+// play, and loads the game only where WebGL is on offer.
 'use strict';
 
 const stage = document.getElementById('stage');
@@ -56,6 +56,46 @@ const isExit = (what) => !!what && what.name === 'ExitStatus';
 window.addEventListener('error', (event) => { if (isExit(event.error)) event.preventDefault(); });
 window.addEventListener('unhandledrejection', (event) => { if (isExit(event.reason)) event.preventDefault(); });
 
+// Offline play: sw.js keeps every file of one release. On a first visit it is registered once
+// the game has loaded, and fills its cache from what the browser just fetched. Later, before
+// the game loads, a newer release on the server is installed whole and takes over, and the page
+// reloads as that release: a page never runs files of two releases. Offline, or with service
+// workers off, the game loads as it is.
+function offlineRelease(loadGame) {
+  const workers = navigator.serviceWorker;
+  if (!workers) { loadGame(); return; }
+  if (!workers.controller) {
+    loadGame();
+    const started = window.Module.onRuntimeInitialized;
+    window.Module.onRuntimeInitialized = () => { started(); workers.register('sw.js').catch(() => {}); };
+    return;
+  }
+  const whole = (worker) => new Promise((resolve) => {
+    const check = () => {
+      if (worker.state === 'redundant') resolve(false);
+      else if (worker.state !== 'installing') resolve(true);
+    };
+    worker.addEventListener('statechange', check);
+    check();
+  });
+  (async () => {
+    const registration = await workers.register('sw.js');
+    let next = registration.installing || registration.waiting;
+    if (!next) {
+      // A short look for a newer sw.js; offline it fails at once, on a bad line it gives up.
+      await Promise.race([registration.update().catch(() => {}), new Promise((r) => setTimeout(r, 3000))]);
+      next = registration.installing || registration.waiting;
+    }
+    if (!next) return false;
+    say('Updating ZORVANTIS\u2026');
+    // On a slow line the old release plays this time; the new one waits whole for the next visit.
+    if (!(await Promise.race([whole(next), new Promise((r) => setTimeout(() => r(false), 30000))]))) return false;
+    workers.addEventListener('controllerchange', () => window.location.reload());
+    next.postMessage('take over');
+    return true;
+  })().catch(() => false).then((replacing) => { if (!replacing) loadGame(); });
+}
+
 function hasWebGL() {
   try {
     const probe = document.createElement('canvas');
@@ -76,7 +116,9 @@ if (!hasWebGL()) {
     onExit() { say('ZORVANTIS has ended.\nReload the page to play again.'); },
     onAbort(what) { say('ZORVANTIS stopped with an error:\n' + what); },
   };
-  const script = document.createElement('script');
-  script.src = 'zorvantis.js';
-  document.body.appendChild(script);
+  offlineRelease(() => {
+    const script = document.createElement('script');
+    script.src = 'zorvantis.js';
+    document.body.appendChild(script);
+  });
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # normal.sh -- test stage: the whole suite on the normal build (build/), the soak at 3,000 turns;
-# the browser test waits for the web stage, which builds its site.
+# the browser test waits for the web stage, which builds its site, and the release's tests for dist/.
 # Usage: normal.sh build|test   (see test.sh)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 case $1 in
   build) "$root/scripts/setup.sh" "$root/build" ;;
-  test)  ZV_SOAK_TURNS=${ZV_SOAK_TURNS:-3000} "$root/scripts/run_tests.sh" "$root/build" -LE '^web$' ;;
+  test)  ZV_SOAK_TURNS=${ZV_SOAK_TURNS:-3000} "$root/scripts/run_tests.sh" "$root/build" -LE '^(web|release)$' ;;
 esac

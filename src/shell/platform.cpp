@@ -144,17 +144,37 @@ bool in_key_down(int key)
     return seam.script ? key_bit(seam.now, key) : IsKeyDown(key);
 }
 
+static float live_frame_time();
+
 float in_frame_time()
 {
-    return seam.script ? seam.now.frame_time : GetFrameTime();
+    return seam.script ? seam.now.frame_time : live_frame_time();
 }
 
 #if defined(__EMSCRIPTEN__)
 // Every frame hands control back to the browser until its next animation frame
 // (Asyncify unwinds and resumes the game's nested loops as they are); a page
 // cannot be closed from inside, so the answer is always no.
-EM_ASYNC_JS(void, wait_animation_frame, (), {
+// Answers the frame's time in seconds, from the end of one wait to the end of the next. A
+// hidden or frozen page (another tab, another app, the screen off) gets no animation frames,
+// so its wait spans the whole time away: such a frame counts as one ordinary frame, the one
+// before it, and the game goes on from where it was instead of running every tick owed at
+// once. The clock stays on Module for the browser tests.
+EM_ASYNC_JS(double, wait_animation_frame, (), {
+    let clock = Module.zvClock;
+    if (!clock) {
+        clock = Module.zvClock = { last: 0, frame: 1 / 60, away: false, longest: 0, longestWait: 0 };
+        document.addEventListener('visibilitychange', () => { if (document.hidden) clock.away = true; });
+        document.addEventListener('freeze', () => { clock.away = true; });
+    }
     await new Promise(resolve => requestAnimationFrame(resolve));
+    const now = performance.now();
+    if (clock.last > 0) clock.longestWait = Math.max(clock.longestWait, (now - clock.last) / 1000);
+    if (clock.last > 0 && !clock.away && !document.hidden) clock.frame = (now - clock.last) / 1000;
+    clock.away = false;
+    clock.last = now;
+    clock.longest = Math.max(clock.longest, clock.frame);
+    return clock.frame;
 });
 
 // raylib takes the pointer's previous place and clears the wheel when a frame
@@ -165,10 +185,12 @@ EM_ASYNC_JS(void, wait_animation_frame, (), {
 static Vector2 web_mouse_delta;
 static float web_wheel;
 
+static float web_frame_time = 1.0f / 60.0f;
+
 static bool live_window_should_close()
 {
     Vector2 before = GetMousePosition();
-    wait_animation_frame();
+    web_frame_time = (float)wait_animation_frame();
     Vector2 after = GetMousePosition();
     web_mouse_delta = Vector2{ after.x - before.x, after.y - before.y };
     web_wheel = GetMouseWheelMove();
@@ -177,10 +199,12 @@ static bool live_window_should_close()
 
 static Vector2 live_mouse_delta() { return web_mouse_delta; }
 static float live_wheel() { return web_wheel; }
+static float live_frame_time() { return web_frame_time; }
 #else
 static bool live_window_should_close() { return WindowShouldClose(); }
 static Vector2 live_mouse_delta() { return GetMouseDelta(); }
 static float live_wheel() { return GetMouseWheelMove(); }
+static float live_frame_time() { return GetFrameTime(); }
 #endif
 
 bool in_window_should_close()

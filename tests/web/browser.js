@@ -42,9 +42,10 @@ function freePort() {
   });
 }
 
-// python3's http.server over a folder, as a player would serve it.
-async function serve(folder) {
-  const port = await freePort();
+// python3's http.server over a folder, as a player would serve it; on a given port, the same
+// address again.
+async function serve(folder, port) {
+  port = port || await freePort();
   const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', folder],
                        { stdio: ['ignore', 'ignore', 'pipe'] });
   let log = '';

@@ -17,4 +17,4 @@ zv_add_test(Windows.E2E.PlayTradePassTimeAndExit LABELS windows e2e slow SCREEN 
 zv_add_test(Windows.E2E.DamagedData.no_sfx LABELS windows e2e SCREEN 1600x1200x24 COPY TIMEOUT 400
   ENVIRONMENT ${ZV_WIN_ENV} COMMAND ${ZV_WIN_WRAP} ${ZV_WIN_E2E}/damaged_data.sh ${ZV_WIN_EYE} ${ZV_WIN_CLOSER} no_sfx)
 zv_add_test(Windows.Zip.HoldsTheGameAlone LABELS windows TIMEOUT 60
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/zip_check.sh ${CMAKE_BINARY_DIR}/zorvantis-windows-x64.zip ${ZV_HOST_BUILD}/run)
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/zip_check.sh ${CMAKE_BINARY_DIR}/${ZV_ZIP_NAME}.zip ${ZV_HOST_BUILD}/run)

@@ -38,4 +38,4 @@ Image make_galaxy_map();
 Image make_tutorial_map();
 
 // icon.cpp: the desktop icon, not part of gfx/.
-Image make_icon(const std::vector<Sprite> &s);
+Image make_icon(const std::vector<Sprite> &s, int size);

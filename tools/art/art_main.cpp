@@ -1,6 +1,6 @@
 // art_main.cpp -- zv_art: writes every picture and font of the game's gfx/ folder.
 //
-// Usage: zv_art <assets/art folder> <output gfx folder> [desktop icon .png]
+// Usage: zv_art <assets/art folder> <output gfx folder> [desktop icon .png [web icon folder]]
 #include "art.h"
 
 #include <stdio.h>   // Required for: fprintf
@@ -11,8 +11,8 @@ static const int portraits[25] = { 1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14, 20, 
 
 int main(int argc, char **argv)
 {
-    if (argc != 3 && argc != 4) {
-        fprintf(stderr, "usage: zv_art <art sources> <gfx output> [icon.png]\n");
+    if (argc < 3 || argc > 5) {
+        fprintf(stderr, "usage: zv_art <art sources> <gfx output> [icon.png [web icon folder]]\n");
         return 2;
     }
     SetTraceLogLevel(LOG_WARNING);
@@ -54,10 +54,17 @@ int main(int argc, char **argv)
         save(o.img, out + o.name);
         UnloadImage(o.img);
     }
-    if (argc == 4) {
-        Image icon = make_icon(sprites);
+    if (argc >= 4) {
+        Image icon = make_icon(sprites, 128);
         save(icon, argv[3]);
         UnloadImage(icon);
+    }
+    if (argc == 5) {   // the web app's icons, at the sizes browsers ask a manifest for
+        for (int size : { 192, 512 }) {
+            Image icon = make_icon(sprites, size);
+            save(icon, std::string(argv[4]) + "/icon-" + std::to_string(size) + ".png");
+            UnloadImage(icon);
+        }
     }
     for (int n : portraits) {
         Image img = make_portrait(n, sprites);

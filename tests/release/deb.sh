@@ -1,14 +1,11 @@
 #!/usr/bin/env bash
-# test_package.sh -- the game as a player installs it: builds the .deb and the
-# .tar.gz with CPack, installs the .deb with dpkg, starts the installed launcher
-# from an unrelated folder on a virtual display, sees the title, checks that the
-# log went to the per-user folder and that nothing was written under the
-# install prefix, then removes the package again.
-# Usage: scripts/test_package.sh <build-dir>     (root or sudo: dpkg installs)
+# deb.sh -- the released .deb as a player installs it: dpkg installs it, the
+# installed launcher starts from an unrelated folder on a virtual display and
+# shows the title; the log went to the per-user folder and nothing was written
+# under the install prefix; dpkg removes it again, leaving nothing behind.
+# Usage: deb.sh <the .deb> <eye-binary> <shots-dir>     (root or sudo: dpkg installs)
 set -u
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
-eye=$build/tests/e2e_eye
+deb=$1; eye=$2; shots=$3
 work=$(mktemp -d)
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 cleanup() {
@@ -20,23 +17,13 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
-  [ -f "$work/shot.ppm" ] && convert "$work/shot.ppm" "$build/e2e-shots/failed_package.png" 2>/dev/null
+  [ -f "$work/shot.ppm" ] && convert "$work/shot.ppm" "$shots/failed_deb.png" 2>/dev/null
   [ -f "$work/game.out" ] && tail -15 "$work/game.out"
   exit 1
 }
 
-# The packages, from the build's own install rules.
-cmake --build "$build" --target zorvantis zorvantis_data >/dev/null || fail "the game did not build"
-(cd "$build" && cpack -B "$work/packages" >"$work/cpack.out" 2>&1) || { cat "$work/cpack.out"; fail "cpack failed"; }
-deb=$(ls "$work"/packages/zorvantis_*.deb 2>/dev/null | head -n 1)
-tgz=$(ls "$work"/packages/zorvantis-*.tar.gz 2>/dev/null | head -n 1)
-[ -n "$deb" ] && [ -n "$tgz" ] || fail "cpack made no .deb or no .tar.gz"
-tar -tzf "$tgz" >"$work/tgz.txt"
-for f in games/zorvantis games/zorvantis-game share/games/zorvantis/gfx/map_1.png \
-         share/applications/zorvantis.desktop share/icons/hicolor/128x128/apps/zorvantis.png; do
-  grep -q "/$f$" "$work/tgz.txt" || fail "the .tar.gz lacks $f"
-done
-echo "built $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) and $(basename "$tgz")"
+[ -f "$deb" ] || fail "no $deb"
+echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 
 # Installed, the game lives under /usr, read-only to the player.
 as_root dpkg -i "$deb" >"$work/dpkg.out" 2>&1 || { cat "$work/dpkg.out"; fail "dpkg -i failed"; }
@@ -72,7 +59,7 @@ for _ in $(seq 90); do
   sleep 0.5
 done
 [ $title = 1 ] || fail "no title screen with START GAME waiting"
-convert "$work/shot.ppm" "$build/e2e-shots/package_title.png" 2>/dev/null
+convert "$work/shot.ppm" "$shots/deb_title.png" 2>/dev/null
 echo "the installed launcher shows the title"
 kill "$pid"; wait "$pid" 2>/dev/null; pid=""
 
@@ -88,4 +75,4 @@ echo "log in $user; nothing written under /usr"
 as_root dpkg -r zorvantis >"$work/dpkg.out" 2>&1 || { cat "$work/dpkg.out"; fail "dpkg -r failed"; }
 installed=0
 [ ! -e /usr/games/zorvantis ] && [ ! -e /usr/share/games/zorvantis ] || fail "files left after dpkg -r"
-echo "PASS: .deb and .tar.gz built; installed, started from elsewhere, title seen, log per user, nothing written under /usr, removed"
+echo "PASS: installed, started from elsewhere, title seen, log per user, nothing written under /usr, removed"

@@ -1,0 +1,270 @@
+// release_test.js -- the released web zip as a player meets it: unpacked, served by a plain
+// static server and played in the system Chromium; then, with the network gone, a reload
+// still brings the title, START GAME starts a game, and a journey goes on after the page is
+// hidden as it sets out; back online, a newer release served at the same address replaces
+// the kept one whole after a reload.
+//
+// The newer release is this one with its page script marked and its service worker written
+// again by the build's own script under a higher version, as the build would write it.
+//
+// Usage: node release_test.js <web zip> <eye-binary> <shots-dir> <map_1.png> <web_offline.cmake> <sw.js template>
+'use strict';
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { launch, serve } = require('./browser');
+
+const [zip, eyeBin, shotsDir, mapPng, offlineScript, swTemplate] = process.argv.slice(2);
+if (!swTemplate) {
+  console.error('usage: node release_test.js <web zip> <eye> <shots-dir> <map_1.png> <web_offline.cmake> <sw.js template>');
+  process.exit(2);
+}
+fs.mkdirSync(shotsDir, { recursive: true });
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-release-'));
+const ppm = path.join(work, 'shot.ppm'), mapPpm = path.join(work, 'map.ppm');
+const live = path.join(work, 'live');   // the folder the server serves: one release, then the next
+
+const TITLE_START = [640, 696], PASS_TIME = [80, 976], ITEM_0 = [660, 162], EVENT_OK = [660, 522];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+function fail(message) { throw new Error(message); }
+function run(command, args) {
+  const r = spawnSync(command, args, { encoding: 'utf8' });
+  if (r.status !== 0) fail(`${command} ${args.join(' ')}: ${r.stderr || r.stdout}`);
+  return r.stdout;
+}
+
+let page, canvas;
+const problems = [];
+
+async function toPage(x, y) {
+  const box = await canvas.boundingBox();
+  return [box.x + (x + 0.5) * box.width / 1280, box.y + (y + 0.5) * box.height / 1024];
+}
+async function frames(n = 3) {
+  await page.evaluate((count) => new Promise((resolve) => {
+    let seen = 0;
+    const step = () => { if (++seen >= count) resolve(); else requestAnimationFrame(step); };
+    requestAnimationFrame(step);
+  }), n);
+}
+async function point(x, y) {
+  const [px, py] = await toPage(x + 3, y);
+  await page.mouse.move(px, py); await frames();
+  const [qx, qy] = await toPage(x, y);
+  await page.mouse.move(qx, qy); await frames();
+}
+async function click(x, y) {
+  await point(x, y);
+  await page.mouse.down(); await frames(); await sleep(100);
+  await page.mouse.up(); await frames();
+}
+async function shot(name) {
+  const png = path.join(name ? shotsDir : work, name ? `release_${name}.png` : 'shot.png');
+  await canvas.screenshot({ path: png });
+  run('convert', [png, '-filter', 'point', '-resize', '1280x1024!', '-depth', '8', 'ppm:' + ppm]);
+}
+function eye(...args) {
+  const r = spawnSync(eyeBin, [args[0], ppm, ...args.slice(1).map(String)], { encoding: 'utf8' });
+  return { ok: r.status === 0, out: r.stdout };
+}
+async function hovered(x, y) { await point(x, y); await frames(); await shot(); return eye('hover', x, y).ok; }
+async function waitFor(seconds, what) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await what()) return true;
+    await sleep(400);
+  }
+  return false;
+}
+async function view() {   // the nodes on screen, the one nearest the centre first
+  await shot();
+  const r = eye('view', mapPpm);
+  if (!r.ok) return null;
+  return r.out.split('\n').filter((l) => l.startsWith('node ')).map((l) => {
+    const f = l.split(/\s+/);
+    return { node: +f[1], x: +f[2], y: +f[3] };
+  });
+}
+async function answerEvents() {   // an event's OK, or the first item of a menu, and a battle fought out
+  for (let round = 0; round < 6; round++) {
+    if (await hovered(...EVENT_OK) && eye('bar', EVENT_OK[1]).ok) { await click(...EVENT_OK); await sleep(800); continue; }
+    if (await hovered(...ITEM_0) && eye('bar', ITEM_0[1]).ok) {
+      await click(...ITEM_0); await sleep(1000);
+      if (!(await waitFor(240, () => hovered(...PASS_TIME)))) fail('a battle did not end');
+      continue;
+    }
+    return;
+  }
+}
+
+// What the page's service worker holds: its cache names and the files in each.
+const kept = () => page.evaluate(async () => {
+  const out = {};
+  for (const name of await caches.keys())
+    out[name] = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.slice(1)).sort();
+  return out;
+});
+const releaseOf = (dir) => fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').match(/^const RELEASE = '([^']+)';$/m)[1];
+const filesOf = (dir) => Array.from(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8')
+  .matchAll(/^ {2}\['([^']+)', '[0-9a-f]{64}'\],?$/gm), (m) => m[1]).sort();
+
+// Every file kept under the release's name alone: nothing of another release beside it.
+async function keepsOnly(dir) {
+  const want = releaseOf(dir), files = filesOf(dir);
+  let got = {};
+  const whole = await waitFor(120, async () => {
+    got = await kept();
+    return Object.keys(got).length === 1 && JSON.stringify(got[want]) === JSON.stringify(files);
+  });
+  if (!whole) fail(`the service worker should keep ${want} (${files.length} files) alone; it keeps ` +
+                   JSON.stringify(Object.fromEntries(Object.entries(got).map(([k, v]) => [k, v.length]))));
+  console.log(`kept: ${want}, ${files.length} files`);
+}
+
+async function titleAndStart(label) {
+  canvas = page.locator('#canvas');
+  if (!(await waitFor(90, () => hovered(...TITLE_START)))) fail(`${label}: no START GAME on the title`);
+  await shot(label + '_title');
+  await click(...TITLE_START);
+  if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail(`${label}: START GAME did not start a game`);
+  console.log(`${label}: title, START GAME, the play screen`);
+}
+
+// The travel click, and at once the page hidden for 12 seconds, as when a player switches to
+// another tab or app: the wait for the next frame spans that time, yet no frame may count
+// more than an ordinary frame's time, and the journey then goes on. This headless
+// Chromium keeps a page visible and its animation frames coming whatever DevTools says (a
+// frozen lifecycle state, a minimised window, another tab in front), so the page is hidden
+// the way a browser hides it: no animation frame while hidden, document.hidden true and a
+// visibilitychange event, after the frame already asked for has been drawn.
+const HIDE_PAGE = () => {
+  const realFrame = window.requestAnimationFrame.bind(window), held = [];
+  window.zvHidePage = async () => {
+    window.requestAnimationFrame = (callback) => { held.push(callback); return 0; };
+    for (let i = 0; i < 100 && held.length === 0; i++)   // the frame already asked for comes first
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return held.length;
+  };
+  window.zvShowPage = () => {
+    delete document.hidden;
+    delete document.visibilityState;
+    window.requestAnimationFrame = realFrame;
+    document.dispatchEvent(new Event('visibilitychange'));
+    for (const callback of held.splice(0)) realFrame(callback);
+  };
+};
+
+async function hiddenJourney() {
+  await point(640, 300);
+  await page.keyboard.down('F2'); await frames(); await sleep(200); await page.keyboard.up('F2'); await frames();
+  await answerEvents();
+  const nodes = await view();
+  if (!nodes || nodes.length < 3) fail('no galaxy on screen');
+  const here = nodes[0];
+  const there = nodes.slice(1).filter((n) => n.x > 60 && n.x < 1220 && n.y > 70 && n.y < 900)
+    .map((n) => ({ ...n, d: Math.hypot(n.x - here.x, n.y - here.y) })).filter((n) => n.d > 60)
+    .sort((a, b) => a.d - b.d)[0];
+  if (!there) fail('no node to travel to');
+  // The camera follows the ship: once under way, the start node leaves its place on screen.
+  const left = (ns) => {
+    const start = ns && ns.length > 0 && ns.find((n) => n.node === here.node);
+    return !!ns && ns.length > 0 && (!start || Math.hypot(start.x - here.x, start.y - here.y) > 60);
+  };
+  await click(there.x, there.y); await sleep(800); await click(there.x, there.y);
+  await page.evaluate(HIDE_PAGE);
+  await page.evaluate(() => { window.Module.zvClock.longest = 0; window.Module.zvClock.longestWait = 0; });
+  const t0 = Date.now();
+  const waiting = await page.evaluate(() => window.zvHidePage());
+  if (waiting === 0) fail('the game asked for no frame while the page was hidden');
+  await sleep(12000);
+  await page.evaluate(() => window.zvShowPage());
+  await frames(10);
+  const clock = await page.evaluate(() => ({ ...window.Module.zvClock }));
+  console.log(`hidden for ${((Date.now() - t0) / 1000).toFixed(1)} s: the longest wait for a frame ${clock.longestWait.toFixed(1)} s, ` +
+              `the longest frame counted ${clock.longest.toFixed(3)} s`);
+  if (!(clock.longestWait > 10)) fail('no frame waited through the time the page was hidden');
+  // A loaded machine draws a frame in up to about a second; the time away was 12.
+  if (!(clock.longest < 5)) fail('a frame counted the time the page was hidden');
+  let again = Date.now() + 20000;
+  const gone = await waitFor(90, async () => {
+    await answerEvents();
+    if (Date.now() > again) { await click(there.x, there.y); again = Infinity; }   // the travel click missed
+    return left(await view());
+  });
+  await shot('after_hidden');
+  if (!gone) fail(`the ship did not travel from node ${here.node} towards node ${there.node} after the page came back`);
+  console.log(`journey from node ${here.node} towards node ${there.node}: under way ${Math.round((Date.now() - t0) / 1000)} s after the page was hidden`);
+}
+
+(async () => {
+  let status = 0, site, close = async () => {};
+  try {
+    fs.mkdirSync(live);
+    run('cmake', ['-E', 'chdir', live, 'cmake', '-E', 'tar', 'xf', path.resolve(zip)]);
+    run('convert', [mapPng, '-depth', '8', 'ppm:' + mapPpm]);
+    const v1 = path.join(work, 'v1'), v2 = path.join(work, 'v2');
+    fs.cpSync(live, v1, { recursive: true });
+
+    site = await serve(live);
+    const port = +new URL(site.url).port;
+    const browser = await launch();
+    close = browser.close;
+    const context = browser.context;
+    page = context.pages()[0] || await context.newPage();
+    page.on('console', (m) => { if (m.type() === 'error') problems.push('console error: ' + m.text()); });
+    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+
+    // The first visit, online: the game as ever; the worker keeps the release once it is loaded.
+    await page.goto(site.url);
+    await titleAndStart('online');
+    await keepsOnly(v1);
+    if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) fail('the service worker does not serve the page');
+
+    // No network at all: the server gone and the browser offline.
+    site.stop();
+    await context.setOffline(true);
+    const fromNetwork = [];
+    const note = (r) => { if (!r.fromServiceWorker()) fromNetwork.push(r.url()); };
+    page.on('response', note);
+    await page.reload();
+    await titleAndStart('offline');
+    page.off('response', note);
+    if (fromNetwork.length > 0) fail('offline, answered from elsewhere than the service worker: ' + fromNetwork.join(' '));
+    await hiddenJourney();
+
+    // A newer release at the same address: a reload finds it, and the page comes back as it.
+    fs.cpSync(v1, v2, { recursive: true });
+    fs.appendFileSync(path.join(v2, 'page.js'), '\nwindow.zvReleaseMark = 2;   // the newer release\n');
+    run('cmake', ['-DSITE=' + v2, '-DVERSION=99.0.0', '-DTEMPLATE=' + swTemplate, '-P', offlineScript]);
+    if (releaseOf(v2) === releaseOf(v1) || !releaseOf(v2).startsWith('zorvantis-99.0.0-')) fail('the newer release has no cache of its own');
+    fs.rmSync(live, { recursive: true });
+    fs.cpSync(v2, live, { recursive: true });
+    await context.setOffline(false);
+    site = await serve(live, port);
+    await page.reload();
+    const marked = () => page.evaluate(() => window.zvReleaseMark === 2).catch(() => false);
+    if (!(await waitFor(120, marked))) fail('the page did not come back as the newer release');
+    console.log('updated: the page runs the newer release');
+    await keepsOnly(v2);
+    canvas = page.locator('#canvas');
+    if (!(await waitFor(90, () => hovered(...TITLE_START)))) fail('updated: no START GAME on the title');
+    await shot('updated_title');
+    if (!(await marked())) fail('the page runs the older release after the update');
+    if (problems.length > 0) fail('problems on the way:\n  ' + problems.join('\n  '));
+    console.log('PASS: the web zip played online and offline, a hidden page counted as one ordinary frame, a newer release replaced it whole');
+  } catch (e) {
+    console.log('FAIL: ' + e.message);
+    if (problems.length > 0) console.log('also seen:\n  ' + problems.join('\n  '));
+    if (page && canvas) await shot('failed').catch(() => {});
+    status = 1;
+  } finally {
+    await close();
+    if (site) site.stop();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  process.exit(status);
+})();
