@@ -9,6 +9,7 @@
 //
 // Usage:
 //   eye view  <shot.ppm> <map.ppm>      camera registration: prints "nodes N matched M",
+//                                       "camera X Y" (the world point at the picture's top left),
 //                                       then one line per node on screen:
 //                                       "node I X Y PLANET_SCORE", the one nearest the centre first
 //   eye hover <shot.ppm> X Y            exit 0 when a menu item or button under (X, Y) glows
@@ -16,6 +17,11 @@
 //   eye bar   <shot.ppm> Y              exit 0 when the menu item bar at row Y glows end to end
 //   eye cargo <shot.ppm>                exit 0 when the HUD shows cargo icons
 //   eye lum   <shot.ppm> X Y W H        prints the mean brightness of a rectangle
+//   eye banner <shot.ppm>               exit 0 when a status banner's line of white letters
+//                                       crosses the middle of the picture at row 276 (a turn
+//                                       passing shows one)
+//   eye textbox <shot.ppm> X Y W H      exit 0 when a text box stands on that rectangle: a white
+//                                       outline all round and white words inside (the tutorial's hints)
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -166,6 +172,7 @@ static int cmd_view(const Picture &shot, const Picture &map)
         if (const World *m = node_under(nodes, o, best_tx, best_ty)) { sx += m->x - o.x; sy += m->y - o.y; }
     best_tx = sx / best_votes;
     best_ty = sy / best_votes;
+    printf("camera %.0f %.0f\n", best_tx, best_ty);
 
     struct Seen { int index, x, y; float planet, centre; };
     std::vector<Seen> seen;
@@ -235,6 +242,58 @@ static int cmd_cargo(const Picture &p)
     return hits > 40 ? 0 : 1;
 }
 
+static bool white(const unsigned char *c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
+
+static float white_share(const Picture &p, int x0, int y0, int x1, int y1)
+{
+    int n = 0, all = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            if (!p.inside(x, y)) continue;
+            all++;
+            n += white(p.at(x, y));
+        }
+    return all ? (float)n / all : 0.0f;
+}
+
+// The banner's words are white capitals about 20 pixels high, centred on
+// the picture, their top at row 276; the rows just above and below them hold
+// the band's stripes or the map, not a white panel.
+static int cmd_banner(const Picture &p)
+{
+    float letters = white_share(p, 560, 280, 720, 296);
+    float above = white_share(p, 560, 250, 720, 270), below = white_share(p, 560, 306, 720, 330);
+    printf("banner letters %.2f above %.2f below %.2f\n", letters, above, below);
+    return letters >= 0.15f && above < 0.05f && below < 0.05f ? 0 : 1;
+}
+
+// A box's outline is 4 pixels of white; each of its four sides is looked at
+// along its length, a little in from the corners (the box may still be growing
+// by a pixel or two). Its words are white on the box's dark texture.
+static int cmd_textbox(const Picture &p, int x, int y, int w, int h)
+{
+    auto side = [&](int x0, int y0, int x1, int y1) {   // share of positions with white across the line's width
+        int n = 0, all = 0;
+        bool across_x = x1 - x0 < y1 - y0;                // a vertical side: look across in x
+        int len = across_x ? y1 - y0 : x1 - x0;
+        for (int k = len / 10; k < len - len / 10; k += 2) {
+            bool hit = false;
+            for (int d = -3; d <= 6 && !hit; d++) {
+                int px = across_x ? x0 + d : x0 + k, py = across_x ? y0 + k : y0 + d;
+                hit = p.inside(px, py) && white(p.at(px, py));
+            }
+            all++;
+            n += hit;
+        }
+        return all ? (float)n / all : 0.0f;
+    };
+    float top = side(x, y, x + w, y), bottom = side(x, y + h - 4, x + w, y + h - 4);
+    float left = side(x, y, x, y + h), right = side(x + w - 4, y, x + w - 4, y + h);
+    float words = white_share(p, x + 20, y + 20, x + w - 20, y + h - 20);
+    printf("textbox top %.2f bottom %.2f left %.2f right %.2f words %.3f\n", top, bottom, left, right, words);
+    return top > 0.9f && bottom > 0.9f && left > 0.9f && right > 0.9f && words > 0.005f ? 0 : 1;
+}
+
 static int cmd_lum(const Picture &p, int x, int y, int w, int h)
 {
     double sum = 0.0;
@@ -248,7 +307,7 @@ static int cmd_lum(const Picture &p, int x, int y, int w, int h)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) { fprintf(stderr, "usage: eye view|hover|bar|cargo|lum SHOT.ppm ...\n"); return 2; }
+    if (argc < 3) { fprintf(stderr, "usage: eye view|hover|bar|cargo|lum|banner|textbox SHOT.ppm ...\n"); return 2; }
     Picture shot;
     if (!read_ppm(argv[2], shot)) return 2;
     if (strcmp(argv[1], "view") == 0 && argc == 4) {
@@ -261,6 +320,9 @@ int main(int argc, char **argv)
     if (strcmp(argv[1], "cargo") == 0) return cmd_cargo(shot);
     if (strcmp(argv[1], "lum") == 0 && argc == 7)
         return cmd_lum(shot, atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
+    if (strcmp(argv[1], "banner") == 0) return cmd_banner(shot);
+    if (strcmp(argv[1], "textbox") == 0 && argc == 7)
+        return cmd_textbox(shot, atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
     fprintf(stderr, "eye: unknown question\n");
     return 2;
 }
