@@ -13,16 +13,22 @@ echo "stale line from an earlier run" > __LOG.txt
 
 ./zorvantis >game.out 2>&1 &
 pid=$!
-# The window shows, and the game is still running a second later: only then is its close
-# button pressed, so a game that ends by itself cannot pass for one that was closed.
+# The window shows the title (the screen is no longer black: frames are running), and the
+# game is still running two seconds later: only then is its close button pressed, so a game
+# that ends by itself cannot pass for one that was closed.
+drawn() {
+  xdotool search --name '^ZORVANTIS v3\.00$' >/dev/null 2>&1 &&
+    import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
+    [ "$(convert "$work/shot.ppm" -format '%[fx:int(mean*255)]' info:)" -gt 10 ]
+}
 shown=0
-for _ in $(seq 100); do
-  xdotool search --name '^ZORVANTIS v3\.00$' >/dev/null 2>&1 && { shown=1; break; }
+for _ in $(seq 200); do
+  drawn && { shown=1; break; }
   kill -0 $pid 2>/dev/null || break
   sleep 0.1
 done
-[ $shown = 1 ] || { kill -9 $pid 2>/dev/null; echo "FAIL: no game window"; tail -20 game.out; exit 1; }
-sleep 1
+[ $shown = 1 ] || { kill -9 $pid 2>/dev/null; echo "FAIL: no title drawn in the game's window"; tail -20 game.out; exit 1; }
+sleep 2
 if ! kill -0 $pid 2>/dev/null; then
   wait $pid; echo "FAIL: the game ended by itself (status $?) before its window was closed"; tail -20 game.out; exit 1
 fi
