@@ -56,13 +56,12 @@ start_game
 title_to_play
 keep_shot "damaged_$case"
 # PASS TIME runs a turn under its banner (its words at least, with no pictures to draw its
-# band); nothing white stands there before.
-shot
-"$eye" banner "$work/shot.ppm" >/dev/null && fail "white letters where the turn's banner goes, before PASS TIME"
+# band): white letters where the picture before had none.
+shot; cp "$work/shot.ppm" "$work/before.ppm"
 passed=0
 for clicks in 1 2; do
   [ $clicks = 1 ] || retried "PASS TIME showed no turn banner: clicked again"
-  click_and_see $PASS_TIME 10 banner && { passed=1; break; }
+  click_and_see $PASS_TIME 10 banner "$work/before.ppm" && { passed=1; break; }
 done
 [ $passed = 1 ] || fail "PASS TIME showed no turn banner"
 sleep 2

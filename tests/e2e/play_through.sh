@@ -244,13 +244,12 @@ wait_for 20 summary_panel_gone || fail "the ship summary stayed after SHIP INFO"
 echo "ship info: the middle of the screen $map_lum, with the summary $panel_lum"
 
 # PASS TIME runs a turn under its banner, PASSING TIME across the middle of the map,
-# shown for a moment only; nothing white stands there before.
-shot
-"$eye" banner "$work/shot.ppm" >/dev/null && fail "white letters where the turn's banner goes, before PASS TIME"
+# shown for a moment only: white letters where the picture before had none.
+shot; cp "$work/shot.ppm" "$work/before.ppm"
 passed=0
 for clicks in 1 2; do
   [ $clicks = 1 ] || { retried "PASS TIME showed no turn banner: clicked again"; answer_events; }
-  click_and_see $PASS_TIME 10 banner && { passed=1; break; }
+  click_and_see $PASS_TIME 10 banner "$work/before.ppm" && { passed=1; break; }
 done
 [ $passed = 1 ] || fail "PASS TIME showed no turn banner"
 cp "$work/seen.ppm" "$work/shot.ppm"; keep_shot passing_time
