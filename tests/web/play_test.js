@@ -35,6 +35,13 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function fail(message) { throw new Error(message); }
 
+// A retry inside the test is named, and kept in retries.txt in the test's own folder, which
+// scripts/run_tests.sh lists at the end of the run (CTest shows nobody a passing test's output).
+function retried(what) {
+  console.log('  tried again: ' + what);
+  if (process.env.ZV_TEST_DIR) fs.appendFileSync(path.join(process.env.ZV_TEST_DIR, 'retries.txt'), what + '\n');
+}
+
 async function toPage(x, y) {
   const box = await canvas.boundingBox();
   return [box.x + (x + 0.5) * box.width / 1280, box.y + (y + 0.5) * box.height / 1024];
@@ -254,14 +261,14 @@ async function playThrough(url) {
     while (Date.now() < end && !arrived) {
       await answerEvents();
       if (!moved && Date.now() > again) {   // the route shown and still waiting: the travel click once more
-        console.log('  still at the start: the destination clicked again');
+        retried('still at the start: the destination clicked again');
         await click(there.x, there.y);
         again = Date.now() + 30000;
       } else if (moved && Date.now() > again && resent < 2 && nodes) {
         // The galaxy stopped the journey short (an event, a hazard's jump): sent on again, as a player would.
         const still = nodes.find((n) => n.node === there.node);
         if (still && still.x > 60 && still.x < 1220 && still.y > 70 && still.y < 900) {
-          console.log(`  tried again: stopped short of node ${there.node}; it was clicked twice more`);
+          retried(`stopped short of node ${there.node}: it was clicked twice more`);
           await click(still.x, still.y);
           await sleep(800);
           await click(still.x, still.y);
@@ -287,6 +294,7 @@ async function playThrough(url) {
     // it once the turn after the journey is over, so the drag is tried a few times.
     let shift = 0;
     for (let attempt = 0; attempt < 5 && !(shift > 60); attempt++) {
+      if (attempt > 0) retried(`the right-button drag did not pan the map: dragged again (drag ${attempt + 1})`);
       await sleep(1500);
       await answerEvents();
       const still = await view();
@@ -361,6 +369,7 @@ async function playThrough(url) {
     // Escape ends play; a menu waiting at that moment is answered first.
     let summary = false;
     for (let attempt = 0; attempt < 3 && !summary; attempt++) {
+      if (attempt > 0) retried(`no summary after Escape: pressed again (press ${attempt + 1})`);
       await press('Escape');
       summary = await waitFor(45, summaryUp);
       if (!summary) await answerEvents();
