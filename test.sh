@@ -12,7 +12,9 @@
 # time the tests leave idle; its tests start when both are done. Each stage's output goes to
 # build-logs/<name>.log and to the screen; the times of each step are printed as they end.
 # Ends with one summary line: "tests: N passed, N failed"; before it, the tests that passed only on
-# their second try (each failing test is run once more: ZV_TEST_TRIES, scripts/run_tests.sh).
+# their second try (each failing test is run once more: ZV_TEST_TRIES, scripts/run_tests.sh) and
+# the retries the end-to-end scripts made inside themselves. A unit or window test that passed
+# only on its second try counts as failed: those are deterministic.
 # ZV_QUICK=1 runs the normal stage only; ZV_STAGES="normal web" runs the stages named;
 # ZV_FUZZ_SECONDS sets the fuzz stage's time per target (default 60).
 set -uo pipefail
@@ -40,6 +42,9 @@ count() {   # add a stage log's totals: CTest's summary lines, or "<stage>: N pa
     fi
   done < <(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+|^[a-z]+: [0-9]+ passed, [0-9]+ failed$' "$1")
   [ $found = 1 ] || failed=$((failed + 1))
+  # CTest counted these as passed; scripts/flaky_tests.sh says why they are not.
+  bad=$(grep -c '^flaky, fails the run: ' "$1")
+  passed=$((passed - bad)); failed=$((failed + bad))
 }
 
 minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
@@ -74,8 +79,11 @@ for i in "${!stages[@]}"; do
   echo "== $stage: tests $(minutes $((SECONDS - test_start)))"
 done
 
-# Tests that failed once and passed on their second try count as passed, and are named here.
-flaky=$(for stage in "${stages[@]}"; do [ -f "$logs/$stage.log" ] && grep -h '^flaky: ' "$logs/$stage.log"; done)
+# Tests that failed once and passed on their second try are named here (end-to-end ones count
+# as passed, unit and window ones as failed), and so is every retry inside an end-to-end script.
+flaky=$(for stage in "${stages[@]}"; do [ -f "$logs/$stage.log" ] && grep -h '^flaky' "$logs/$stage.log"; done)
 [ -z "$flaky" ] || { echo "== passed only on a second try:"; echo "$flaky"; }
+retried=$(for stage in "${stages[@]}"; do [ -f "$logs/$stage.log" ] && grep -h '^retried: ' "$logs/$stage.log"; done)
+[ -z "$retried" ] || { echo "== tried again inside the test:"; echo "$retried"; }
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

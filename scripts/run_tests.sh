@@ -5,8 +5,12 @@
 # Usage: scripts/run_tests.sh <build-dir> [--fast] [extra ctest arguments]
 #   --fast         the fast lane: unit tests and the quick windowed ones (labels unit|window, not slow)
 #   ZV_TEST_JOBS   tests run at once (default: the number of cores)
-#   ZV_TEST_TRIES  runs a failing test gets (default 2): a test that fails and then passes counts as
-#                  passed, and is named at the end as flaky, its first output kept above
+#   ZV_TEST_TRIES  runs a failing test gets (default 2): an end-to-end test that fails and then
+#                  passes counts as passed, and is named at the end as flaky, its first output kept
+#                  above; a unit or window test that does so fails the run (scripts/flaky_tests.sh)
+# The end-to-end scripts also try again inside themselves (another game, another node, Escape
+# once more); each such retry is a line in retries.txt in the test's own folder, and those of
+# this run are listed at the end ("retried: <test>: <what>"), even for tests that passed.
 set -uo pipefail
 build=$1; shift
 args=()
@@ -27,11 +31,15 @@ fi
 export LIBGL_ALWAYS_SOFTWARE=1
 # Each test runs in a folder of its own (build/test-runs/<test>/), so they may run side by side.
 out=$(mktemp)
+since=$(mktemp)   # the retries written after this file are this run's
 ctest --test-dir "$build" --output-on-failure -j "${ZV_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}" \
   --repeat "until-pass:${ZV_TEST_TRIES:-2}" "${args[@]}" 2>&1 | tee "$out"
 status=${PIPESTATUS[0]}
-"$(dirname "$0")/flaky_tests.sh" "$out"
-rm -f "$out"
+"$(dirname "$0")/flaky_tests.sh" "$out" "$build" || status=1
+find "$build/test-runs" -name retries.txt -newer "$since" 2>/dev/null | sort | while read -r f; do
+  sed "s|^|retried: $(basename "$(dirname "$f")"): |" "$f"
+done
+rm -f "$out" "$since"
 # Waited for, so the next stage's display cannot take its number while it still tears down.
 [ -n "$xvfb_pid" ] && { kill "$xvfb_pid"; wait "$xvfb_pid"; } 2>/dev/null
 exit $status

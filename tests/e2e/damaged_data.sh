@@ -55,8 +55,16 @@ esac
 start_game
 title_to_play
 keep_shot "damaged_$case"
-click $PASS_TIME
-sleep 4
+# PASS TIME runs a turn under its banner (its words at least, with no pictures to draw its
+# band): white letters where the picture before had none.
+shot; cp "$work/shot.ppm" "$work/before.ppm"
+passed=0
+for clicks in 1 2; do
+  [ $clicks = 1 ] || retried "PASS TIME showed no turn banner: clicked again"
+  click_and_see $PASS_TIME 10 banner "$work/before.ppm" && { passed=1; break; }
+done
+[ $passed = 1 ] || fail "PASS TIME showed no turn banner"
+sleep 2
 game_alive || fail "the game died during a turn"
 "$closer" "ZORVANTIS v3.00" || fail "no window to close"
 wait_exit 30 || fail "the game kept running after its window was closed"

@@ -8,14 +8,23 @@
 // even a node whose marker is hidden under a planet or a ship.
 //
 // Usage:
-//   eye view  <shot.ppm> <map.ppm>      camera registration: prints "nodes N matched M",
+//   eye view  <shot.ppm> <map.ppm> [Z]  camera registration: prints "nodes N matched M",
+//                                       "camera X Y" (the world point at the picture's top left),
 //                                       then one line per node on screen:
-//                                       "node I X Y PLANET_SCORE", the one nearest the centre first
+//                                       "node I X Y PLANET_SCORE", the one nearest the centre first;
+//                                       Z: the map drawn at that zoom (markers and distances
+//                                       times Z about the picture's centre; default 1)
 //   eye hover <shot.ppm> X Y            exit 0 when a menu item or button under (X, Y) glows
 //                                       in its hover colour (the game is waiting for a click there)
 //   eye bar   <shot.ppm> Y              exit 0 when the menu item bar at row Y glows end to end
 //   eye cargo <shot.ppm>                exit 0 when the HUD shows cargo icons
 //   eye lum   <shot.ppm> X Y W H        prints the mean brightness of a rectangle
+//   eye banner <shot.ppm> [before.ppm]  exit 0 when a status banner's line of white letters
+//                                       crosses the middle of the picture at row 276 (a turn
+//                                       passing shows one); with a picture from before, only
+//                                       what turned white since counts (a map label may stand there)
+//   eye textbox <shot.ppm> X Y W H      exit 0 when a text box stands on that rectangle: a white
+//                                       outline all round and white words inside (the tutorial's hints)
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -65,16 +74,16 @@ static float probe(const Picture &p, int cx, int cy, int k, float r)
 // A node marker is a pale disc of radius 10 inside a pale ring from 13 to 16,
 // with a dark gap between them: in every direction but one the disc and the
 // ring must outshine the gap and the ring the space outside it.
-static float marker_score(const Picture &p, int x, int y)
+static float marker_score(const Picture &p, int x, int y, float z)
 {
     float centre = lum(p, x, y);
     int good = 0;
     float worst = 255.0f;
     for (int k = 0; k < 8; k++) {
-        float disc = fminf(centre, probe(p, x, y, k, 5.0f));
-        float gap = probe(p, x, y, k, 11.5f);
-        float ring = probe(p, x, y, k, 14.5f);
-        float outside = probe(p, x, y, k, 19.0f);
+        float disc = fminf(centre, probe(p, x, y, k, 5.0f * z));
+        float gap = probe(p, x, y, k, 11.5f * z);
+        float ring = probe(p, x, y, k, 14.5f * z);
+        float outside = probe(p, x, y, k, 19.0f * z);
         float contrast = fminf(fminf(disc - gap, ring - gap), ring - outside);
         if (contrast > 12.0f) good++;
         worst = fminf(worst, contrast);
@@ -84,17 +93,17 @@ static float marker_score(const Picture &p, int x, int y)
 
 struct Spot { int x, y; float score; };
 
-static std::vector<Spot> find_markers(const Picture &p)
+static std::vector<Spot> find_markers(const Picture &p, float z)
 {
     std::vector<Spot> found;
     for (int y = 40; y < p.h - 40; y++)
         for (int x = 20; x < p.w - 20; x++) {
             if (lum(p, x, y) < 120.0f) continue;
-            float s = marker_score(p, x, y);
+            float s = marker_score(p, x, y, z);
             if (s <= 0.0f) continue;
             bool merged = false;
             for (Spot &f : found)
-                if (abs(f.x - x) < 12 && abs(f.y - y) < 12) {
+                if (abs(f.x - x) < 12 * z && abs(f.y - y) < 12 * z) {
                     if (s > f.score) f = Spot{ x, y, s };
                     merged = true;
                 }
@@ -133,27 +142,28 @@ static float planet_score(const Picture &p, int cx, int cy)
     return all ? (float)lit / all : 0.0f;
 }
 
-// The node a marker lands on, within 3 pixels, under the camera t (world = screen + t).
-static const World *node_under(const std::vector<World> &nodes, const Spot &o, float tx, float ty)
+// The node a marker lands on, within 3 pixels, under the camera t at zoom z
+// (world = screen / z + t).
+static const World *node_under(const std::vector<World> &nodes, const Spot &o, float tx, float ty, float z)
 {
     for (const World &m : nodes)
-        if (fabsf(m.x - tx - o.x) <= 3.0f && fabsf(m.y - ty - o.y) <= 3.0f) return &m;
+        if (fabsf(m.x - tx - o.x / z) <= 3.0f / z && fabsf(m.y - ty - o.y / z) <= 3.0f / z) return &m;
     return nullptr;
 }
 
-static int cmd_view(const Picture &shot, const Picture &map)
+static int cmd_view(const Picture &shot, const Picture &map, float z)
 {
     std::vector<World> nodes = map_nodes(map);
-    std::vector<Spot> spots = find_markers(shot);
+    std::vector<Spot> spots = find_markers(shot, z);
     // Every pairing of a marker with a node proposes a camera; the camera that
     // puts the most markers on nodes wins.
     int best_votes = 0;
     float best_tx = 0.0f, best_ty = 0.0f;
     for (const Spot &s : spots)
         for (const World &n : nodes) {
-            float tx = n.x - s.x, ty = n.y - s.y;
+            float tx = n.x - s.x / z, ty = n.y - s.y / z;
             int votes = 0;
-            for (const Spot &o : spots) votes += node_under(nodes, o, tx, ty) != nullptr;
+            for (const Spot &o : spots) votes += node_under(nodes, o, tx, ty, z) != nullptr;
             if (votes > best_votes) { best_votes = votes; best_tx = tx; best_ty = ty; }
         }
     printf("nodes %zu markers %zu matched %d\n", nodes.size(), spots.size(), best_votes);
@@ -163,14 +173,15 @@ static int cmd_view(const Picture &shot, const Picture &map)
     // matched marker gives the same camera for the same screen.
     float sx = 0.0f, sy = 0.0f;
     for (const Spot &o : spots)
-        if (const World *m = node_under(nodes, o, best_tx, best_ty)) { sx += m->x - o.x; sy += m->y - o.y; }
+        if (const World *m = node_under(nodes, o, best_tx, best_ty, z)) { sx += m->x - o.x / z; sy += m->y - o.y / z; }
     best_tx = sx / best_votes;
     best_ty = sy / best_votes;
+    printf("camera %.0f %.0f\n", best_tx, best_ty);
 
     struct Seen { int index, x, y; float planet, centre; };
     std::vector<Seen> seen;
     for (size_t i = 0; i < nodes.size(); i++) {
-        int x = (int)lroundf(nodes[i].x - best_tx), y = (int)lroundf(nodes[i].y - best_ty);
+        int x = (int)lroundf((nodes[i].x - best_tx) * z), y = (int)lroundf((nodes[i].y - best_ty) * z);
         if (x < 0 || y < 0 || x >= shot.w || y >= shot.h) continue;
         float dx = x - shot.w / 2.0f, dy = y - shot.h / 2.0f;
         seen.push_back(Seen{ (int)i, x, y, planet_score(shot, x, y), sqrtf(dx * dx + dy * dy) });
@@ -235,6 +246,60 @@ static int cmd_cargo(const Picture &p)
     return hits > 40 ? 0 : 1;
 }
 
+static bool white(const unsigned char *c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
+
+// Share of a rectangle that is white, and was not in `before` when one is given.
+static float white_share(const Picture &p, int x0, int y0, int x1, int y1, const Picture *before = nullptr)
+{
+    int n = 0, all = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            if (!p.inside(x, y)) continue;
+            all++;
+            bool was = before != nullptr && before->inside(x, y) && white(before->at(x, y));
+            n += white(p.at(x, y)) && !was;
+        }
+    return all ? (float)n / all : 0.0f;
+}
+
+// The banner's words are white capitals about 20 pixels high, centred on
+// the picture, their top at row 276; the rows just above and below them hold
+// the band's stripes or the map, not a white panel.
+static int cmd_banner(const Picture &p, const Picture *before)
+{
+    float letters = white_share(p, 560, 280, 720, 296, before);
+    float above = white_share(p, 560, 250, 720, 270, before), below = white_share(p, 560, 306, 720, 330, before);
+    printf("banner letters %.2f above %.2f below %.2f\n", letters, above, below);
+    return letters >= 0.15f && above < 0.05f && below < 0.05f ? 0 : 1;
+}
+
+// A box's outline is 4 pixels of white; each of its four sides is looked at
+// along its length, a little in from the corners (the box may still be growing
+// by a pixel or two). Its words are white on the box's dark texture.
+static int cmd_textbox(const Picture &p, int x, int y, int w, int h)
+{
+    auto side = [&](int x0, int y0, int x1, int y1) {   // share of positions with white across the line's width
+        int n = 0, all = 0;
+        bool across_x = x1 - x0 < y1 - y0;                // a vertical side: look across in x
+        int len = across_x ? y1 - y0 : x1 - x0;
+        for (int k = len / 10; k < len - len / 10; k += 2) {
+            bool hit = false;
+            for (int d = -3; d <= 6 && !hit; d++) {
+                int px = across_x ? x0 + d : x0 + k, py = across_x ? y0 + k : y0 + d;
+                hit = p.inside(px, py) && white(p.at(px, py));
+            }
+            all++;
+            n += hit;
+        }
+        return all ? (float)n / all : 0.0f;
+    };
+    float top = side(x, y, x + w, y), bottom = side(x, y + h - 4, x + w, y + h - 4);
+    float left = side(x, y, x, y + h), right = side(x + w - 4, y, x + w - 4, y + h);
+    float words = white_share(p, x + 20, y + 20, x + w - 20, y + h - 20);
+    printf("textbox top %.2f bottom %.2f left %.2f right %.2f words %.3f\n", top, bottom, left, right, words);
+    return top > 0.9f && bottom > 0.9f && left > 0.9f && right > 0.9f && words > 0.005f ? 0 : 1;
+}
+
 static int cmd_lum(const Picture &p, int x, int y, int w, int h)
 {
     double sum = 0.0;
@@ -248,19 +313,28 @@ static int cmd_lum(const Picture &p, int x, int y, int w, int h)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) { fprintf(stderr, "usage: eye view|hover|bar|cargo|lum SHOT.ppm ...\n"); return 2; }
+    if (argc < 3) { fprintf(stderr, "usage: eye view|hover|bar|cargo|lum|banner|textbox SHOT.ppm ...\n"); return 2; }
     Picture shot;
     if (!read_ppm(argv[2], shot)) return 2;
-    if (strcmp(argv[1], "view") == 0 && argc == 4) {
+    if (strcmp(argv[1], "view") == 0 && (argc == 4 || argc == 5)) {
         Picture map;
         if (!read_ppm(argv[3], map)) return 2;
-        return cmd_view(shot, map);
+        float z = argc == 5 ? (float)atof(argv[4]) : 1.0f;
+        if (!(z >= 0.25f && z <= 4.0f)) { fprintf(stderr, "eye: zoom %s out of reach\n", argv[4]); return 2; }
+        return cmd_view(shot, map, z);
     }
     if (strcmp(argv[1], "hover") == 0 && argc == 5) return cmd_hover(shot, atoi(argv[3]), atoi(argv[4]));
     if (strcmp(argv[1], "bar") == 0 && argc == 4) return cmd_bar(shot, atoi(argv[3]));
     if (strcmp(argv[1], "cargo") == 0) return cmd_cargo(shot);
     if (strcmp(argv[1], "lum") == 0 && argc == 7)
         return cmd_lum(shot, atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
+    if (strcmp(argv[1], "banner") == 0 && (argc == 3 || argc == 4)) {
+        Picture before;
+        if (argc == 4 && !read_ppm(argv[3], before)) return 2;
+        return cmd_banner(shot, argc == 4 ? &before : nullptr);
+    }
+    if (strcmp(argv[1], "textbox") == 0 && argc == 7)
+        return cmd_textbox(shot, atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
     fprintf(stderr, "eye: unknown question\n");
     return 2;
 }

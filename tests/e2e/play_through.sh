@@ -137,6 +137,7 @@ leave_menu() {   # LEAVE: third item, or fifth in the upgrade menu
 to_summary() {   # Escape ends play; a menu waiting at that moment is answered first
   local attempt
   for attempt in 1 2 3; do
+    [ $attempt = 1 ] || retried "no summary after Escape: pressed again (press $attempt)"
     press Escape 0.6
     wait_summary 45 && return 0
     answer_events
@@ -165,7 +166,7 @@ for journey in $(seq 1 10); do
     stays=$((stays + 1))
     read -r dx dy <<<"$(node_place "$dest")"
     if [ -n "$dx" ]; then
-      echo "journey $journey: the ship stayed at node $here; node $dest clicked again"
+      retried "journey $journey: the ship stayed at node $here; node $dest clicked again"
       click "$dx" "$dy"
       if wait_item $ITEM_0 4; then
         # A station's menu opens only at the ship's own node: it had arrived
@@ -203,7 +204,7 @@ for journey in $(seq 1 10); do
 done
 [ -f "$work/traded" ] && break
 [ $game_try -lt 3 ] || fail "found no planet to trade with in three games"
-echo "no trade in this galaxy: a new game"
+retried "no trade in game $game_try, ten journeys: a new game"
 [ $over = 1 ] || to_summary || fail "no summary after Escape"
 click $CONTINUE
 title_to_play
@@ -226,9 +227,11 @@ summary_panel_gone() {
 # ending a journey or a turn on a slow machine, or fighting a battle, whose band leaves
 # the map's buttons glowing under the pointer while it owns the clicks (up to four minutes
 # under the sanitizers).
-shown=0
+shown=0; clicks=0
 start=$SECONDS
 while [ $((SECONDS - start)) -lt 240 ]; do
+  clicks=$((clicks + 1))
+  [ $clicks = 1 ] || retried "SHIP INFO showed no ship summary: clicked again (click $clicks)"
   answer_events
   map_lum=$(middle_lum)
   click $SHIP_INFO
@@ -240,8 +243,17 @@ click $SHIP_INFO
 wait_for 20 summary_panel_gone || fail "the ship summary stayed after SHIP INFO"
 echo "ship info: the middle of the screen $map_lum, with the summary $panel_lum"
 
-click $PASS_TIME
-sleep 3
+# PASS TIME runs a turn under its banner, PASSING TIME across the middle of the map,
+# shown for a moment only: white letters where the picture before had none.
+shot; cp "$work/shot.ppm" "$work/before.ppm"
+passed=0
+for clicks in 1 2; do
+  [ $clicks = 1 ] || { retried "PASS TIME showed no turn banner: clicked again"; answer_events; }
+  click_and_see $PASS_TIME 10 banner "$work/before.ppm" && { passed=1; break; }
+done
+[ $passed = 1 ] || fail "PASS TIME showed no turn banner"
+cp "$work/seen.ppm" "$work/shot.ppm"; keep_shot passing_time
+echo "pass time: the turn's banner shown"
 answer_events
 settle >/dev/null || fail "the turn did not end"
 

@@ -110,6 +110,50 @@ fail() {
   exit 1
 }
 
+# A retry inside the test (another game, another node, a key pressed again) is named: CTest
+# shows nobody a passing test's output, so each also goes to retries.txt in the test's own
+# folder, which scripts/run_tests.sh lists at the end of the run. To stderr: callers capture stdout.
+retried() {
+  echo "tried again: $*" >&2
+  echo "$*" >>"${ZV_TEST_DIR:-$work}/retries.txt"
+}
+
+shot_as() {   # as shot, to the file given
+  if [ "$ox$oy" = 00 ]; then
+    import -window root -depth 8 "ppm:$1" 2>/dev/null
+  else
+    import -window root -crop "1280x1024+$ox+$oy" +repage -depth 8 "ppm:$1" 2>/dev/null
+  fi
+}
+
+# Clicks X Y while screenshots are taken one after another in the background for up to
+# SECONDS, so that a picture the game shows only for a moment (a turn's banner, gone in
+# well under a second) is seen whatever the click's own waits. True as soon as one of them
+# answers the eye's QUESTION with yes; the first such picture is kept as $work/seen.ppm.
+click_and_see() {   # X Y SECONDS QUESTION [its arguments after the screenshot...]
+  local x=$1 y=$2 seconds=$3 question=$4 k=1 watcher
+  shift 4
+  rm -f "$work"/seen_*.ppm "$work/seen.ppm"
+  ( local end=$((SECONDS + seconds)) n=0
+    while [ $SECONDS -lt $end ]; do n=$((n + 1)); shot_as "$work/seen_$n.tmp" && mv "$work/seen_$n.tmp" "$work/seen_$n.ppm"; done ) &
+  watcher=$!
+  click "$x" "$y"
+  while :; do
+    if [ -f "$work/seen_$k.ppm" ]; then
+      if "$eye" "$question" "$work/seen_$k.ppm" "$@" >/dev/null; then
+        mv "$work/seen_$k.ppm" "$work/seen.ppm"; kill "$watcher" 2>/dev/null; wait "$watcher" 2>/dev/null
+        rm -f "$work"/seen_*.ppm "$work"/seen_*.tmp; return 0
+      fi
+      rm -f "$work/seen_$k.ppm"; k=$((k + 1)); continue
+    fi
+    kill -0 "$watcher" 2>/dev/null || [ -f "$work/seen_$k.ppm" ] || break
+    sleep 0.02
+  done
+  wait "$watcher" 2>/dev/null
+  rm -f "$work"/seen_*.tmp
+  return 1
+}
+
 # Fixed places: the title items, the summary's CONTINUE, the two screen buttons,
 # and the item column of the menus at the upper left (box from x 600, items
 # 85 high, one every 102; the one-item event menus have their OK lower down).
@@ -155,7 +199,7 @@ start_game() {   # start the executable in $work; sets $pid
       return 0
     fi
     wait "$pid"
-    echo "the display refused the game's window (try $try)" >&2
+    retried "the display refused the game's window (try $try)"
     sleep 2
   done
 }

@@ -85,6 +85,7 @@ answer_events() {
 travel_by_click() {
   local here dest dx dy try now near cx cy tried=" "
   for try in 1 2 3 4 5 6; do
+    [ $try = 1 ] || retried "$mode: no journey from the last look or click on a node: tried again (try $try)"
     answer_events
     here=$(centre_node) || { echo "the eye found no map on screen; another look"; sleep 2; continue; }
     # By the map's edge the camera stops short of the ship: the ship's own node may be
@@ -150,6 +151,7 @@ play_round() {
   # A battle the arrival started owns the clicks until it ends (minutes under the sanitizers).
   while [ $((SECONDS - start)) -lt 240 ]; do
     attempt=$((attempt + 1))
+    [ $attempt = 1 ] || retried "$mode: SHIP INFO did not open its panel: clicked again (click $attempt)"
     answer_events
     point 640 300; sleep 1; shot; cp "$work/shot.ppm" "$work/before.ppm"
     click $SHIP_INFO; sleep 2
@@ -164,12 +166,14 @@ play_round() {
   # SHIP INFO again closes the panel: the map comes back as it was before.
   local closed=0
   for attempt in 1 2 3; do
+    [ $attempt = 1 ] || retried "$mode: SHIP INFO did not close its panel: clicked again (click $attempt)"
     click $SHIP_INFO; sleep 2; point 640 300; sleep 1; shot
     [ "$(changed 460x460+100+100)" -le 30 ] && { closed=1; break; }
   done
   [ $closed = 1 ] || fail "$mode: SHIP INFO did not close its panel"
   local attempt
   for attempt in 1 2 3 4; do
+    [ $attempt = 1 ] || retried "$mode: no summary after Escape: pressed again (press $attempt)"
     press Escape 0.6
     wait_summary 30 && break
     answer_events
@@ -177,6 +181,7 @@ play_round() {
   summary_up || fail "$mode: no summary after Escape"
   # A click that falls between two slow frames is not seen: CONTINUE is clicked until the title comes.
   for attempt in 1 2 3; do
+    [ $attempt = 1 ] || retried "$mode: no title after CONTINUE: clicked again (click $attempt)"
     click $CONTINUE
     wait_for 30 title_up && return 0
   done
@@ -215,6 +220,7 @@ resized_geometry="$ww $wh $wx $wy"
 toggle_f3() {
   local before="$ww $wh $wx $wy" try
   for try in 1 2 3; do
+    [ $try = 1 ] || retried "the window did not change after F3: pressed again (press $try)"
     press F3 1.0; sleep 2
     geometry
     [ "$ww $wh $wx $wy" != "$before" ] && return 0

@@ -35,6 +35,13 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function fail(message) { throw new Error(message); }
 
+// A retry inside the test is named, and kept in retries.txt in the test's own folder, which
+// scripts/run_tests.sh lists at the end of the run (CTest shows nobody a passing test's output).
+function retried(what) {
+  console.log('  tried again: ' + what);
+  if (process.env.ZV_TEST_DIR) fs.appendFileSync(path.join(process.env.ZV_TEST_DIR, 'retries.txt'), what + '\n');
+}
+
 async function toPage(x, y) {
   const box = await canvas.boundingBox();
   return [box.x + (x + 0.5) * box.width / 1280, box.y + (y + 0.5) * box.height / 1024];
@@ -103,16 +110,24 @@ async function waitFor(seconds, what) {
   return false;
 }
 
-// Where the nodes are on screen: [{ node, x, y }], the one nearest the centre first.
-async function view() {
-  await shot();
-  const r = eye('view', path.join(work, 'map.ppm'));
+// Where the nodes are in the last shot, the map read at a zoom (default 1): [{ node, x, y }],
+// the one nearest the centre first; .camera is the world point at the picture's top left and
+// .matched the markers the eye put on nodes.
+function read(zoom) {
+  const r = eye('view', path.join(work, 'map.ppm'), ...(zoom ? [zoom] : []));
   if (!r.ok) return null;
-  return r.out.split('\n').filter((l) => l.startsWith('node ')).map((l) => {
+  const lines = r.out.split('\n');
+  const nodes = lines.filter((l) => l.startsWith('node ')).map((l) => {
     const f = l.split(/\s+/);
     return { node: +f[1], x: +f[2], y: +f[3] };
   });
+  const cam = (lines.find((l) => l.startsWith('camera ')) || 'camera 0 0').split(/\s+/);
+  nodes.camera = { x: +cam[1], y: +cam[2] };
+  nodes.matched = +((lines[0].match(/matched (\d+)/) || [0, 0])[1]);
+  return nodes;
 }
+
+async function view() { await shot(); return read(); }
 
 // Whatever the galaxy opened by itself: an event's OK, or a patrol's attack fought out.
 async function answerEvents() {
@@ -223,43 +238,63 @@ async function playThrough(url) {
     if (yellow < 300 || green < 300) fail('no HUD');
     if (!(await hovered(...PASS_TIME)) || !(await hovered(...SHIP_INFO))) fail('no PASS TIME and SHIP INFO buttons');
 
-    // Travel: a node near the ship clicked twice; the camera follows the ship there.
+    // Travel: a node near the ship clicked twice; the camera follows the ship there. One the
+    // camera can centre on comes first (by the world's edge the camera stops short of the ship).
     const here = nodes[0];
+    const centrable = (n) => {
+      const wx = n.x + nodes.camera.x, wy = n.y + nodes.camera.y;
+      return wx > 740 && wx < 4380 && wy > 612 && wy < 3484;
+    };
     const candidates = nodes.slice(1).filter((n) => n.x > 60 && n.x < 1220 && n.y > 70 && n.y < 900)
-      .map((n) => ({ ...n, d: Math.hypot(n.x - here.x, n.y - here.y) })).filter((n) => n.d > 60)
+      .map((n) => ({ ...n, centrable: centrable(n), d: Math.hypot(n.x - here.x, n.y - here.y) + (centrable(n) ? 0 : 1e6) })).filter((n) => n.d > 60)
       .sort((a, b) => a.d - b.d);
     if (candidates.length === 0) fail('no node to travel to');
     const there = candidates[0];
-    console.log(`travel: from node ${here.node} to node ${there.node} at ${there.x},${there.y}`);
+    console.log(`travel: from node ${here.node} to node ${there.node} at ${there.x},${there.y}` +
+                (there.centrable ? '' : ' (by the world\'s edge: the camera cannot centre on it)'));
     await click(there.x, there.y);
     await sleep(800);
     await click(there.x, there.y);
-    let moved = false, arrived = false, again = Date.now() + 20000;
+    let moved = false, arrived = false, again = Date.now() + 20000, resent = 0;
     const end = Date.now() + 120000;
     let kept = false;
     while (Date.now() < end && !arrived) {
       await answerEvents();
       if (!moved && Date.now() > again) {   // the route shown and still waiting: the travel click once more
-        console.log('  still at the start: the destination clicked again');
+        retried('still at the start: the destination clicked again');
         await click(there.x, there.y);
-        again = Infinity;
+        again = Date.now() + 30000;
+      } else if (moved && Date.now() > again && resent < 2 && nodes) {
+        // The galaxy stopped the journey short (an event, a hazard's jump): sent on again, as a player would.
+        const still = nodes.find((n) => n.node === there.node);
+        if (still && still.x > 60 && still.x < 1220 && still.y > 70 && still.y < 900) {
+          retried(`stopped short of node ${there.node}: it was clicked twice more`);
+          await click(still.x, still.y);
+          await sleep(800);
+          await click(still.x, still.y);
+          resent++;
+        }
+        again = Date.now() + 30000;
       }
       nodes = await view();
       if (nodes && nodes.length > 0) {
         if (nodes[0].node !== here.node) { moved = true; if (!kept) { await shot('travel'); kept = true; } }
-        if (nodes[0].node === there.node && Math.hypot(nodes[0].x - 640, nodes[0].y - 512) < 200) arrived = true;
+        // Arrived: the camera centred on it; by the world's edge, where it cannot, it is at least nearest the centre.
+        if (nodes[0].node === there.node && (Math.hypot(nodes[0].x - 640, nodes[0].y - 512) < 200 || !there.centrable)) arrived = true;
       }
       await sleep(700);
     }
     console.log(`travel: moved ${moved}, arrived ${arrived}`);
     await shot('arrived');
     if (!moved) fail('the ship did not travel');
+    if (!arrived) fail(`the ship did not arrive at node ${there.node}`);
     await answerEvents();
 
     // The right button drags the map (no context menu in the way). The map takes
     // it once the turn after the journey is over, so the drag is tried a few times.
     let shift = 0;
     for (let attempt = 0; attempt < 5 && !(shift > 60); attempt++) {
+      if (attempt > 0) retried(`the right-button drag did not pan the map: dragged again (drag ${attempt + 1})`);
       await sleep(1500);
       await answerEvents();
       const still = await view();
@@ -282,29 +317,37 @@ async function playThrough(url) {
     }
     if (!(shift > 60)) fail('the right-button drag did not pan the map');
 
-    // The wheel zooms: the markers change size past what the eye reads, or the
-    // nodes move apart; the wheel's click brings the usual zoom back, and with it
-    // markers of the size the eye reads.
+    // The wheel zooms: the eye reads the map at another zoom, its markers and the
+    // distances between them scaled (a picture it cannot read at any zoom is no
+    // zoom); the wheel's click brings the usual zoom back.
     const pairSpread = (ns, a, b) => {
       const p = ns && ns.find((n) => n.node === a), q = ns && ns.find((n) => n.node === b);
       return p && q ? Math.hypot(p.x - q.x, p.y - q.y) : 0;
     };
     const base = await view();
     if (!base || base.length < 2) fail('too few nodes on screen to see a zoom');
-    const [na, nb] = [base[0].node, base[1].node];
-    const s0 = pairSpread(base, na, nb);
     await point(640, 500);
     for (let k = 0; k < 3; k++) { await page.mouse.wheel(0, 100); await frames(2); }
     await sleep(1500);
-    const out = await view();
-    const s1 = pairSpread(out, na, nb);
+    await shot();
+    let out = null, zoom = 0;
+    for (const z of [0.5, 0.625, 0.75, 0.875, 1, 1.125, 1.25, 1.375, 1.5]) {   // the wheel's steps
+      const seen = read(z);
+      if (seen && (!out || seen.matched > out.matched)) { out = seen; zoom = z; }
+    }
+    // Two nodes on screen at both zooms, their distance before and after.
+    const both = (out || []).filter((n) => base.some((b) => b.node === n.node));
+    const [na, nb] = both.length >= 2 ? [both[0].node, both[1].node] : [base[0].node, base[1].node];
+    const s0 = pairSpread(base, na, nb), s1 = pairSpread(out, na, nb);
     await shot('zoomed');
     await click(640, 500, 'middle');
     await sleep(1500);
     const back = await view();
-    console.log(`wheel: nodes ${na} and ${nb} ${Math.round(s0)} px apart, zoomed ${Math.round(s1)} (0: markers not at their usual size), ` +
-                `after the wheel's click ${back ? back.length : 0} markers read`);
-    if (!(s1 === 0 || Math.abs(s1 - s0) > 0.1 * s0)) fail('the wheel did not zoom the map');
+    console.log(`wheel: nodes ${na} and ${nb} ${Math.round(s0)} px apart; zoomed, the map read at zoom ${zoom} ` +
+                `(${out ? out.matched : 0} markers), those nodes ${Math.round(s1)} px apart; ` +
+                `after the wheel's click ${back ? back.length : 0} nodes read`);
+    if (!out || out.matched < 2) fail('after the wheel the eye reads no map at any zoom');
+    if (zoom === 1 || !(s1 > 0 && Math.abs(s1 - s0) > 0.1 * s0)) fail('the wheel did not zoom the map');
     if (!back || back.length < 2) fail('the wheel click did not bring the usual zoom back');
 
     // SHIP INFO opens a panel over the map and the same button closes it.
@@ -326,6 +369,7 @@ async function playThrough(url) {
     // Escape ends play; a menu waiting at that moment is answered first.
     let summary = false;
     for (let attempt = 0; attempt < 3 && !summary; attempt++) {
+      if (attempt > 0) retried(`no summary after Escape: pressed again (press ${attempt + 1})`);
       await press('Escape');
       summary = await waitFor(45, summaryUp);
       if (!summary) await answerEvents();
