@@ -137,7 +137,7 @@ leave_menu() {   # LEAVE: third item, or fifth in the upgrade menu
 to_summary() {   # Escape ends play; a menu waiting at that moment is answered first
   local attempt
   for attempt in 1 2 3; do
-    press Escape 0.6
+    tap Escape
     wait_summary 45 && return 0
     answer_events
   done

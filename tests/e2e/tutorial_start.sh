@@ -13,7 +13,7 @@ TITLE_TUTORIAL="640 798"
 
 start_game
 wait_hover $TITLE_TUTORIAL 90 || fail "no TUTORIAL on the title screen"
-click $TITLE_TUTORIAL
+held_click $TITLE_TUTORIAL   # the mouse held, as a hand holds it: the other tests' clicks are instant
 wait_hover $PASS_TIME 60 || fail "the play screen did not come"
 keep_shot tutorial
 sleep 4   # the music's fade-in runs for a hundred frames
