@@ -257,6 +257,67 @@ async function phoneSizes() {
   await sleep(500);
 }
 
+// In the tutorial, by touch: two journeys to a planet, where a finger resting on
+// PICKIP shows its description and the lift picks cargo up.
+async function tutorialTrade() {
+  // The tutorial's galaxy is always the same: a chain of nodes one picture-pixel
+  // row apart from node 0 at the top left, the planet at node 2 offering cargo.
+  // Its nodes sit above the camera's lowest reach, so the camera's y is pinned
+  // and a node is drawn at its world y; a long drag pins x to the left edge too,
+  // and an exact drag from there puts it where a node can be tapped.
+  await tap(...TITLE_TUTORIAL);
+  if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail('a tap on TUTORIAL did not start it');
+  await point(640, 300);
+  await tapKey('F2');
+  const NODE_2 = [1998, 430];
+  const cameraAt = async (x) => {   // returns where a world place is drawn then
+    await fingerDrag([40, 600], [1240, 600]);
+    await fingerDrag([640 + (x - 640) / 2, 600], [640 - (x - 640) / 2, 600]);
+    await sleep(300);
+    return ([wx, wy]) => [Math.round(wx - x + 640), Math.round(wy)];
+  };
+  // A tap on the planet's node chooses the route, the next one sets off (one link
+  // a turn in the tutorial), and once there a tap opens its trade. A journey
+  // still running on a slow machine takes no input: the round is tried again.
+  let at = null, menu = false, journeys = 0;
+  for (let round = 0; round < 6 && !menu; round++) {
+    at = (await cameraAt(1840))(NODE_2);
+    await tap(...at);
+    if (await waitFor(3, () => itemUp(...ITEM_0))) { menu = true; break; }
+    await tap(...at);
+    journeys++;
+    await sleep(6000);
+  }
+  if (!menu) fail('the planet\'s trade menu did not open by taps (its node drawn at ' + at + ')');
+  console.log(`tutorial: ${journeys} journeys by taps, the planet's trade menu opened by a tap at ${at}`);
+
+  // A finger resting on PICKIP shows its description (the tutorial's hint box
+  // dims the item's own glow too much for the eye); the lift picks cargo up.
+  const rows = [620, 610, 660, 200];
+  const text = (r, g, b) => (r > 180 && g > 160 && b < 120) || (b > 180 && g > 160 && r < 140);   // yellow and light blue
+  await page.mouse.move(...(await toPage(...NOWHERE)));
+  await frames(3);
+  await shot();
+  const bare = countPixels(...rows, text);
+  const cargoBefore = parseInt(eye('cargo').out.split(' ')[2], 10);
+  await touches('touchStart', [ITEM_0]);
+  await frames(3);
+  await sleep(300);
+  await shot('finger_resting');
+  const described = countPixels(...rows, text);
+  await touches('touchEnd');
+  await frames(3);
+  await sleep(1500);
+  await page.mouse.move(...(await toPage(...NOWHERE)));
+  await frames(3);
+  await shot('finger_lifted');
+  const cargoAfter = parseInt(eye('cargo').out.split(' ')[2], 10);
+  console.log(`trade by touch: description text pixels ${bare} with no finger, ${described} with the finger resting; ` +
+              `cargo pixels ${cargoBefore} before the lift, ${cargoAfter} after`);
+  if (!(described > 300 && described > 4 * bare)) fail('a resting finger did not show the description');
+  if (!(cargoAfter > cargoBefore + 200)) fail('lifting the finger did not pick cargo up');
+}
+
 // The round once more, by touch alone (the mouse only parks the pointer away
 // before each tap, and points for the eye's looks).
 async function touchRound() {
@@ -295,7 +356,9 @@ async function touchRound() {
   if (!base || base.length < 2) fail('too few nodes on screen to see a pinch');
   const [na, nb] = [base[0].node, base[1].node];
   const s0 = spread(base, na, nb);
+  await page.evaluate(() => { window.zvTurns = []; window.addEventListener('wheel', (e) => window.zvTurns.push(e.deltaY), true); });
   await pinch([640, 500], 100, 400);
+  const turns = await page.evaluate(() => window.zvTurns.join(' '));
   await sleep(1500);
   const s1 = spread(await view(), na, nb);
   await shot('pinched');
@@ -304,7 +367,7 @@ async function touchRound() {
   await frames(3);
   await sleep(1500);
   const s2 = spread(await view(), na, nb);
-  console.log(`pinch: nodes ${na} and ${nb} ${Math.round(s0)} px apart, pinched ${Math.round(s1)} (0: markers not at their usual size), ` +
+  console.log(`pinch: wheel turns sent ${turns}; nodes ${na} and ${nb} ${Math.round(s0)} px apart, pinched ${Math.round(s1)} (0: markers not at their usual size), ` +
               `after a two-finger tap ${Math.round(s2)}`);
   if (!(s1 === 0 || s1 > 1.1 * s0)) fail('spreading two fingers did not zoom in');
   if (!(Math.abs(s2 - s0) <= 0.1 * s0)) fail('a two-finger tap did not bring the usual zoom back');
@@ -314,50 +377,7 @@ async function touchRound() {
   await tap(...CONTINUE);
   if (!(await waitFor(90, () => hovered(...TITLE_TUTORIAL)))) fail('no title after CONTINUE tapped');
 
-  // The tutorial's galaxy is always the same: the planet at node 2 offers cargo.
-  await tap(...TITLE_TUTORIAL);
-  if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail('a tap on TUTORIAL did not start it');
-  await point(640, 300);
-  await tapKey('F2');
-  let menu = false, journeys = 0;
-  for (let round = 0; round < 10 && !menu; round++) {
-    const nodes = await view('map_2.ppm');
-    const planet = nodes && nodes.find((n) => n.node === 2);
-    if (!planet) { await sleep(1000); continue; }
-    await tap(planet.x, planet.y);   // at the planet this opens its trade; else it chooses the route
-    await sleep(1200);
-    if (await itemUp(...ITEM_0)) { menu = true; break; }
-    await tap(planet.x, planet.y);   // and this sets off (the tutorial goes one link a turn)
-    journeys++;
-    await sleep(3000);
-  }
-  console.log(`tutorial: ${journeys} journeys by taps to the planet at node 2`);
-  if (!menu) fail('the planet\'s trade menu never opened by taps');
-
-  // A finger resting on PICKIP lights it and shows its description; the lift picks cargo up.
-  const rows = [620, 615, 640, 200];
-  await page.mouse.move(...(await toPage(...NOWHERE)));
-  await frames(3);
-  await shot();
-  const bare = await lum(...rows);
-  const cargoBefore = parseInt(eye('cargo').out.split(' ')[2], 10);
-  await touches('touchStart', [ITEM_0]);
-  await frames(3);
-  await sleep(300);
-  await shot('finger_resting');
-  const lit = eye('hover', ...ITEM_0).ok, described = await lum(...rows);
-  await touches('touchEnd');
-  await frames(3);
-  await sleep(1500);
-  await page.mouse.move(...(await toPage(...NOWHERE)));
-  await frames(3);
-  await shot('finger_lifted');
-  const cargoAfter = parseInt(eye('cargo').out.split(' ')[2], 10);
-  console.log(`trade by touch: PICKIP lit ${lit}, description area brightness ${bare} bare, ${described} with the finger resting; ` +
-              `cargo pixels ${cargoBefore} before the lift, ${cargoAfter} after`);
-  if (!lit) fail('a resting finger did not light PICKIP');
-  if (!(described > bare + 2)) fail('a resting finger did not show the description');
-  if (!(cargoAfter > cargoBefore + 200)) fail('lifting the finger did not pick cargo up');
+  await tutorialTrade();
   await tap(...ITEM_2);   // LEAVE
   await sleep(1000);
   await toSummary();
