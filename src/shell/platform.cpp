@@ -1,4 +1,14 @@
 // platform.cpp -- input and clock queries, live from raylib or from a script.
+//
+// NOTES: raylib 4.5 (and the versions after it) keeps only each mouse button's
+// and key's state, refreshed once a frame when it polls the window system, so a
+// press and a release that both arrive between two frames -- a quick click on a
+// slow frame, a touchpad's tap, a touch screen's tap, a test tool's click --
+// never read as down, and two quick clicks read as one. The press latch takes
+// the events themselves from GLFW's callbacks instead, put in front of raylib's
+// (which still run), on the desktop on Linux and Windows and in the browser,
+// where Emscripten's GLFW feeds them from the page's mouse and key events. Each
+// frame hands out at most one edge per button and key, in order.
 #include "shell/platform.h"
 
 #include <math.h>     // Required for: floorf(), fminf(), roundf()
@@ -33,9 +43,11 @@ void set_input_script(InputScript script, void *user)
 bool input_scripted() { return seam.script != nullptr; }
 int input_frame_number() { return seam.frame; }
 
+static void live_begin_frame();
+
 void input_begin_frame()
 {
-    if (seam.script == nullptr) return;
+    if (seam.script == nullptr) { live_begin_frame(); return; }
     memcpy(&seam.before, &seam.now, sizeof seam.now);
     seam.now.wheel = 0.0f;
     seam.now.close = false;
@@ -51,6 +63,115 @@ static bool button_bit(const InputFrame &f, int button)
 static bool key_bit(const InputFrame &f, int key)
 {
     return key >= 0 && key < INPUT_MAX_KEYS && f.keys[key] != 0;
+}
+
+// ---------------------------------------------------------------------------
+// The press latch
+// ---------------------------------------------------------------------------
+
+enum { LATCH_BUTTONS = 8, LATCH_DEPTH = 16 };
+
+struct LatchLine {
+    uint8_t now;       // what the game reads this frame: 1 = down
+    uint8_t before;    // what it read the frame before
+    uint8_t pending;   // edges received and not handed out yet; each one flips `now`
+};
+
+struct PressLatch {
+    LatchLine buttons[LATCH_BUTTONS];
+    LatchLine keys[INPUT_MAX_KEYS];
+    Vector2 edge_at[LATCH_BUTTONS][LATCH_DEPTH];   // where each pending edge happened, a ring from `first`
+    uint8_t first[LATCH_BUTTONS];
+    bool pressed_here;   // this frame handed out a press: the pointer reads where it happened
+    Vector2 here;
+};
+
+static PressLatch latch;
+
+// Queues an edge and returns its place in the queue, or -1 when there is none
+// to keep: a press while a press is already the last word (a key's repeat, a
+// doubled event) changes nothing, and a full queue drops its newest edge along
+// with the new one, losing a whole click but never the final state.
+static int queue_edge(LatchLine *line, bool down)
+{
+    bool last = ((line->now ^ line->pending) & 1) != 0;
+    if (last == down) return -1;
+    if (line->pending == LATCH_DEPTH) { line->pending--; return -1; }
+    return line->pending++;
+}
+
+// Hands out one edge; true when it was one.
+static bool next_edge(LatchLine *line)
+{
+    line->before = line->now;
+    if (line->pending == 0) return false;
+    line->now ^= 1;
+    line->pending--;
+    return true;
+}
+
+void latch_mouse_button(int button, bool down, Vector2 at)
+{
+    if (button < 0 || button >= LATCH_BUTTONS) return;
+    int place = queue_edge(&latch.buttons[button], down);
+    if (place >= 0) latch.edge_at[button][(latch.first[button] + place) % LATCH_DEPTH] = at;
+}
+
+void latch_key(int key, bool down)
+{
+    if (key < 0 || key >= INPUT_MAX_KEYS) return;
+    queue_edge(&latch.keys[key], down);
+}
+
+void clear_press_latch() { memset(&latch, 0, sizeof latch); }
+
+static void latch_next_frame()
+{
+    latch.pressed_here = false;
+    for (int b = 0; b < LATCH_BUTTONS; b++) {
+        if (!next_edge(&latch.buttons[b])) continue;
+        Vector2 at = latch.edge_at[b][latch.first[b]];
+        latch.first[b] = (uint8_t)((latch.first[b] + 1) % LATCH_DEPTH);
+        if (latch.buttons[b].now && !latch.pressed_here) { latch.pressed_here = true; latch.here = at; }
+    }
+    for (LatchLine &key : latch.keys) next_edge(&key);
+}
+
+// GLFW's callbacks, declared here as window.cpp does for its calls; raylib's
+// own are kept and called first.
+extern "C" {
+struct GLFWwindow;
+typedef void (*GLFWmousebuttonfun)(GLFWwindow *window, int button, int action, int mods);
+typedef void (*GLFWkeyfun)(GLFWwindow *window, int key, int scancode, int action, int mods);
+GLFWwindow *glfwGetCurrentContext(void);
+GLFWmousebuttonfun glfwSetMouseButtonCallback(GLFWwindow *window, GLFWmousebuttonfun callback);
+GLFWkeyfun glfwSetKeyCallback(GLFWwindow *window, GLFWkeyfun callback);
+}
+enum { GLFW_RELEASE_ACTION = 0, GLFW_PRESS_ACTION = 1 };   // GLFW_RELEASE, GLFW_PRESS; GLFW_REPEAT is no edge
+
+static GLFWmousebuttonfun raylib_mouse_button;
+static GLFWkeyfun raylib_key;
+
+static void on_mouse_button(GLFWwindow *window, int button, int action, int mods)
+{
+    if (raylib_mouse_button != nullptr) raylib_mouse_button(window, button, action, mods);
+    // raylib has taken the pointer's place from the moves that came before the press.
+    if (action == GLFW_PRESS_ACTION || action == GLFW_RELEASE_ACTION)
+        latch_mouse_button(button, action == GLFW_PRESS_ACTION, GetMousePosition());
+}
+
+static void on_key(GLFWwindow *window, int key, int scancode, int action, int mods)
+{
+    if (raylib_key != nullptr) raylib_key(window, key, scancode, action, mods);
+    if (action == GLFW_PRESS_ACTION || action == GLFW_RELEASE_ACTION) latch_key(key, action == GLFW_PRESS_ACTION);
+}
+
+void install_press_latch()
+{
+    clear_press_latch();
+    GLFWwindow *window = glfwGetCurrentContext();
+    raylib_mouse_button = glfwSetMouseButtonCallback(window, on_mouse_button);
+    raylib_key = glfwSetKeyCallback(window, on_key);
 }
 
 Rectangle picture_rect(int window_width, int window_height)
@@ -95,7 +216,8 @@ static Rectangle window_picture() { return picture_rect(GetScreenWidth(), GetScr
 
 Vector2 in_mouse_position()
 {
-    return seam.script ? seam.now.mouse : window_to_picture(GetMousePosition(), window_picture());
+    if (seam.script) return seam.now.mouse;
+    return window_to_picture(latch.pressed_here ? latch.here : GetMousePosition(), window_picture());
 }
 
 static Vector2 live_mouse_delta();
@@ -111,20 +233,32 @@ Vector2 in_mouse_delta()
     return Vector2{ seam.now.mouse.x - seam.before.mouse.x, seam.now.mouse.y - seam.before.mouse.y };
 }
 
+static const LatchLine no_line = {};   // a button or key out of range: never down
+
+static const LatchLine *latch_button(int button)
+{
+    return button >= 0 && button < LATCH_BUTTONS ? &latch.buttons[button] : &no_line;
+}
+
+static const LatchLine *latch_key_line(int key)
+{
+    return key >= 0 && key < INPUT_MAX_KEYS ? &latch.keys[key] : &no_line;
+}
+
 bool in_mouse_down(int button)
 {
-    return seam.script ? button_bit(seam.now, button) : IsMouseButtonDown(button);
+    return seam.script ? button_bit(seam.now, button) : latch_button(button)->now != 0;
 }
 
 bool in_mouse_pressed(int button)
 {
-    if (seam.script == nullptr) return IsMouseButtonPressed(button);
+    if (seam.script == nullptr) return latch_button(button)->now && !latch_button(button)->before;
     return button_bit(seam.now, button) && !button_bit(seam.before, button);
 }
 
 bool in_mouse_released(int button)
 {
-    if (seam.script == nullptr) return IsMouseButtonReleased(button);
+    if (seam.script == nullptr) return !latch_button(button)->now && latch_button(button)->before;
     return !button_bit(seam.now, button) && button_bit(seam.before, button);
 }
 
@@ -135,13 +269,13 @@ float in_wheel()
 
 bool in_key_pressed(int key)
 {
-    if (seam.script == nullptr) return IsKeyPressed(key);
+    if (seam.script == nullptr) return latch_key_line(key)->now && !latch_key_line(key)->before;
     return key_bit(seam.now, key) && !key_bit(seam.before, key);
 }
 
 bool in_key_down(int key)
 {
-    return seam.script ? key_bit(seam.now, key) : IsKeyDown(key);
+    return seam.script ? key_bit(seam.now, key) : latch_key_line(key)->now != 0;
 }
 
 static float live_frame_time();
@@ -187,10 +321,14 @@ static float web_wheel;
 
 static float web_frame_time = 1.0f / 60.0f;
 
+// The page's events arrive during the wait, so the latch moves on after it.
+static void live_begin_frame() {}
+
 static bool live_window_should_close()
 {
     Vector2 before = GetMousePosition();
     web_frame_time = (float)wait_animation_frame();
+    latch_next_frame();
     Vector2 after = GetMousePosition();
     web_mouse_delta = Vector2{ after.x - before.x, after.y - before.y };
     web_wheel = GetMouseWheelMove();
@@ -201,6 +339,8 @@ static Vector2 live_mouse_delta() { return web_mouse_delta; }
 static float live_wheel() { return web_wheel; }
 static float live_frame_time() { return web_frame_time; }
 #else
+// raylib polls the window system as a frame ends; the next frame starts here.
+static void live_begin_frame() { latch_next_frame(); }
 static bool live_window_should_close() { return WindowShouldClose(); }
 static Vector2 live_mouse_delta() { return GetMouseDelta(); }
 static float live_wheel() { return GetMouseWheelMove(); }

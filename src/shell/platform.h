@@ -2,7 +2,8 @@
 //
 // NOTES: live, every call is the raylib call of the same name, except that the
 // mouse is mapped from window pixels back into the game's 1280x1024 picture,
-// which the window shows scaled and letterboxed at any size. A test
+// which the window shows scaled and letterboxed at any size, and that buttons
+// and keys come from the press latch (below) rather than raylib's state. A test
 // may install an input script instead: at the start of every frame_step the
 // script fills an InputFrame, and pressed/released edges are derived from the
 // previous frame, so a whole game can be driven frame by frame and replayed.
@@ -43,6 +44,15 @@ bool in_key_pressed(int key);
 bool in_key_down(int key);
 float in_frame_time();
 bool in_window_should_close();
+
+// The press latch: every press and release the window system reports, queued
+// per mouse button and key and handed to the game one edge per frame, so a
+// click that starts and ends between two frames still reads as down on one
+// frame and up on the next. Live only; a script's frames are taken as given.
+void install_press_latch();                                   // once the window is open
+void latch_mouse_button(int button, bool down, Vector2 at);   // at: window pixels, where it happened
+void latch_key(int key, bool down);
+void clear_press_latch();
 
 // What closing the window does: exit(0) in the game; a test may catch it.
 typedef void (*QuitHandler)();

@@ -59,9 +59,11 @@ void open_game_window(const char *title)
     // A resizable canvas would follow the browser's window; the page scales a fixed one instead.
     SetConfigFlags(FLAG_VSYNC_HINT);
     InitWindow(PICTURE_WIDTH, PICTURE_HEIGHT, title);
+    install_press_latch();
 #else
     SetConfigFlags(FLAG_VSYNC_HINT | FLAG_WINDOW_RESIZABLE);
     InitWindow(PICTURE_WIDTH, PICTURE_HEIGHT, title);
+    install_press_latch();
     GLFWmonitor *monitor = window_monitor();
     if (monitor == nullptr) return;
     int ax = 0, ay = 0, aw = 0, ah = 0;

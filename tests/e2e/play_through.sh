@@ -138,7 +138,7 @@ to_summary() {   # Escape ends play; a menu waiting at that moment is answered f
   local attempt
   for attempt in 1 2 3; do
     [ $attempt = 1 ] || retried "no summary after Escape: pressed again (press $attempt)"
-    press Escape 0.6
+    tap Escape
     wait_summary 45 && return 0
     answer_events
   done

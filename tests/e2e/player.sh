@@ -2,9 +2,11 @@
 # end-to-end tests: mouse and keys through xdotool, screenshots through
 # ImageMagick, and the eye tool to read them. Sourced by the e2e scripts.
 #
-# NOTES: the game samples input once a frame, and under software GL a frame
-# may take a tenth of a second or more, so every press is held for a while
-# before it is let go. Every wait is bounded.
+# NOTES: a click is a press and a release sent back to back, as a touchpad's
+# tap sends it: the game must count it however short, even when both fall
+# between two frames (under software GL a frame may take a tenth of a second or
+# more). held_click and press hold the button or key across frames, as a hand
+# does. Every wait is bounded.
 #
 # Needs: $work (a scratch folder), $eye (the eye tool), DISPLAY.
 # ZV_E2E_GAME: the command that starts the game in $work (./zorvantis; the
@@ -35,9 +37,18 @@ point() {   # a move the window sees: the pointer may already be there
   xdotool mousemove "$(($1 + ox + 3))" "$(($2 + oy))"; sleep 0.05; xdotool mousemove "$(($1 + ox))" "$(($2 + oy))"
 }
 
-click() {   # left click at X Y, held across frames
+click() {   # left click at X Y, released at once
+  point "$1" "$2"; sleep 0.2
+  xdotool click 1; sleep 0.2
+}
+
+held_click() {   # left click at X Y, held across frames
   point "$1" "$2"; sleep 0.2
   xdotool mousedown 1; sleep "$hold"; xdotool mouseup 1; sleep 0.2
+}
+
+tap() {   # a key pressed and released at once
+  xdotool key "$1"; sleep 0.2
 }
 
 press() {   # a key held across frames
@@ -209,7 +220,7 @@ title_to_play() {   # from the title screen into play; the CRT pass off so the e
   click $TITLE_START
   wait_hover $PASS_TIME 60 || fail "the play screen did not come"
   point 640 300
-  press F2
+  tap F2
 }
 
 # A clean run logs the two gamepad lines (the name is whatever the system

@@ -14,7 +14,7 @@ TITLE_TUTORIAL="640 798"
 
 start_game
 wait_hover $TITLE_TUTORIAL 90 || fail "no TUTORIAL on the title screen"
-click $TITLE_TUTORIAL
+held_click $TITLE_TUTORIAL   # the mouse held, as a hand holds it: the other tests' clicks are instant
 wait_hover $PASS_TIME 60 || fail "the play screen did not come"
 # The tutorial greets the ship at its first node with a hint: a framed box across the top
 # with words in it (the CRT pass off, so the eye sees its edges straight).

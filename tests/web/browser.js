@@ -16,13 +16,15 @@ const CHROMIUM_ARGS = [
   '--no-first-run', '--disable-quic',
 ];
 
-async function launch(extraArgs = [], viewport = { width: 1280, height: 1080 }) {
+// options: more of Playwright's context options (hasTouch: a touch screen beside the mouse).
+async function launch(extraArgs = [], viewport = { width: 1280, height: 1080 }, options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.ZV_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: [...CHROMIUM_ARGS, ...extraArgs],
     viewport,
+    ...options,
   });
   const close = async () => {
     await context.close().catch(() => {});

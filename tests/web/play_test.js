@@ -2,8 +2,13 @@
 // the page loads and draws the title, START GAME clicked on a scaled canvas,
 // the galaxy and its HUD, a node clicked twice and the ship's journey, SHIP
 // INFO opened and closed, Escape to the summary, CONTINUE back to the title,
-// fullscreen, EXIT; no console error and no failed request on the way. Without WebGL the page
-// says so instead. Screenshots are kept.
+// fullscreen; every click with no hold at all, as a touchpad's tap gives it. Then the
+// page at a phone's size either way up, and the same round by touch on the
+// same page: taps with no length, a one-finger drag that pans by its length, a
+// pinch that zooms and a two-finger tap that resets it, and in the tutorial a
+// finger resting on a planet's PICKIP that shows its description before the
+// lift picks the cargo up; EXIT. No console error and no failed request on the
+// way. Without WebGL the page says so instead. Screenshots are kept.
 //
 // The eye is the desktop end-to-end tests' screenshot reader (tests/e2e/eye.cpp):
 // it reads 1280x1024 pictures, so every shot of the canvas is brought to the
@@ -26,8 +31,11 @@ const ppm = path.join(work, 'shot.ppm');
 // Fixed places in the game's pixels, as the desktop e2e tests know them.
 const TITLE_START = [640, 696], TITLE_EXIT = [640, 901], CONTINUE = [640, 966];
 const PASS_TIME = [80, 976], SHIP_INFO = [1200, 976], ITEM_0 = [660, 162], EVENT_OK = [660, 522];
+const TITLE_TUTORIAL = [640, 798], ITEM_2 = [660, 367], NOWHERE = [640, 40];
 
 let page, canvas;
+let cdp = null;          // Chrome DevTools: touches with any number of fingers
+let fingers = false;     // the round played by touch: click() taps
 const problems = [];     // console errors, page errors, failed requests
 const logLines = [];     // the game's event log as echoed to the console
 const consoleLines = []; // everything else, raylib's own reports among them
@@ -67,13 +75,66 @@ async function point(x, y) {   // a move the game sees: the pointer may already 
   await frames();
 }
 
+// Pressed and released back to back: the game must count it however short.
 async function click(x, y, button = 'left') {
+  if (fingers && button === 'left') return tap(x, y);
   await point(x, y);
   await page.mouse.down({ button });
-  await frames();
-  await sleep(100);
   await page.mouse.up({ button });
   await frames();
+}
+
+async function heldClick(x, y) {   // held across frames, as a hand holds it
+  await point(x, y);
+  await page.mouse.down();
+  await frames();
+  await sleep(100);
+  await page.mouse.up();
+  await frames();
+}
+
+async function tapKey(key) { await page.keyboard.press(key); await frames(); }
+
+// Touches at places in the game's pixels; an end lifts every finger.
+async function touches(type, points = []) {
+  const touchPoints = [];
+  for (const [id, [x, y]] of points.entries()) {
+    const [px, py] = await toPage(x, y);
+    touchPoints.push({ x: px, y: py, id });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+}
+
+// A touch with no length, the mouse's pointer parked elsewhere first: the
+// finger alone must bring the pointer to the place it clicks.
+async function tap(x, y) {
+  const [nx, ny] = await toPage(...NOWHERE);
+  await page.mouse.move(nx, ny);
+  await frames();
+  await touches('touchStart', [[x, y]]);
+  await touches('touchEnd');
+  await frames();
+}
+
+async function fingerDrag(from, to, steps = 8) {
+  await touches('touchStart', [from]);
+  await frames();
+  for (let k = 1; k <= steps; k++) {
+    await touches('touchMove', [[from[0] + (to[0] - from[0]) * k / steps, from[1] + (to[1] - from[1]) * k / steps]]);
+    await frames(2);
+  }
+  await touches('touchEnd');
+  await frames(3);
+}
+
+const twoFingers = ([x, y], apart) => [[x - apart / 2, y], [x + apart / 2, y]];
+
+async function pinch(centre, from, to, steps = 6) {
+  await touches('touchStart', twoFingers(centre, from));
+  await frames();
+  for (let k = 1; k <= steps; k++) { await touches('touchMove', twoFingers(centre, from + (to - from) * k / steps)); await frames(2); }
+  await touches('touchEnd');
+  await frames(3);
 }
 
 async function press(key) {
@@ -160,9 +221,190 @@ function countPixels(x0, y0, w, h, test) {
   return n;
 }
 
+// SHIP INFO opens a panel over the map and the same button closes it.
+async function shipInfoOpensAndShuts(how) {
+  const panel = [200, 200, 880, 560];
+  await point(640, 300); await frames(); await shot();
+  const closedLum = await lum(...panel);
+  await click(...SHIP_INFO);
+  await sleep(1500);
+  await shot('ship_info' + how);
+  const openLum = await lum(...panel);
+  await click(...SHIP_INFO);
+  await sleep(1500);
+  await point(640, 300); await frames(); await shot();
+  const againLum = await lum(...panel);
+  console.log(`ship info${how}: panel area brightness closed ${closedLum}, open ${openLum}, closed again ${againLum}`);
+  if (!(Math.abs(openLum - closedLum) > 10)) fail('SHIP INFO did not open');
+  if (!(Math.abs(againLum - closedLum) < Math.abs(openLum - closedLum) / 2)) fail('SHIP INFO did not close');
+}
+
+// Escape, tapped, ends play; a menu waiting at that moment is answered first.
+async function toSummary() {
+  let summary = false;
+  for (let attempt = 0; attempt < 3 && !summary; attempt++) {
+    if (attempt > 0) retried(`no summary after Escape: pressed again (press ${attempt + 1})`);
+    await tapKey('Escape');
+    summary = await waitFor(45, summaryUp);
+    if (!summary) await answerEvents();
+  }
+  if (!summary) fail('no summary after Escape');
+}
+
+// A phone either way up: the picture fits at 5:4, the bar and its buttons are
+// on screen, and nothing of the page scrolls.
+async function phoneSizes() {
+  for (const [width, height] of [[390, 844], [844, 390], [820, 1180]]) {
+    await page.setViewportSize({ width, height });
+    await sleep(300);
+    const box = await canvas.boundingBox();
+    const button = await page.locator('#fullscreen').boundingBox();
+    const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
+    console.log(`${width}x${height}: canvas ${Math.round(box.width)}x${Math.round(box.height)} at ${Math.round(box.x)},${Math.round(box.y)}, ` +
+                `Fullscreen button at ${Math.round(button.x)},${Math.round(button.y)}, page ${scroll.join('x')}`);
+    if (Math.abs(box.width / box.height - 1.25) > 0.01) fail(`${width}x${height}: the canvas is not 5:4`);
+    if (box.x < -0.5 || box.y < -0.5 || box.x + box.width > width + 0.5 || box.y + box.height > height + 0.5) fail(`${width}x${height}: the canvas does not fit`);
+    if (Math.max(box.width / width, box.height / height) < 0.8) fail(`${width}x${height}: the canvas leaves the screen mostly empty`);
+    if (button.x < 0 || button.y < 0 || button.x + button.width > width || button.y + button.height > height) fail(`${width}x${height}: the bar is off screen`);
+    if (scroll[0] > width || scroll[1] > height) fail(`${width}x${height}: the page scrolls`);
+    await page.screenshot({ path: path.join(shotsDir, `web_page_${width}x${height}.png`) });
+  }
+  await page.setViewportSize({ width: 1280, height: 1100 });
+  await sleep(500);
+}
+
+// In the tutorial, by touch: two journeys to a planet, where a finger resting on
+// PICKIP shows its description and the lift picks cargo up.
+async function tutorialTrade() {
+  // The tutorial's galaxy is always the same: a chain of nodes one picture-pixel
+  // row apart from node 0 at the top left, the planet at node 2 offering cargo.
+  // Its nodes sit above the camera's lowest reach, so the camera's y is pinned
+  // and a node is drawn at its world y; a long drag pins x to the left edge too,
+  // and an exact drag from there puts it where a node can be tapped.
+  await tap(...TITLE_TUTORIAL);
+  if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail('a tap on TUTORIAL did not start it');
+  await point(640, 300);
+  await tapKey('F2');
+  const NODE_2 = [1998, 430];
+  const cameraAt = async (x) => {   // returns where a world place is drawn then
+    await fingerDrag([40, 600], [1240, 600]);
+    await fingerDrag([640 + (x - 640) / 2, 600], [640 - (x - 640) / 2, 600]);
+    await sleep(300);
+    return ([wx, wy]) => [Math.round(wx - x + 640), Math.round(wy)];
+  };
+  // A tap on the planet's node chooses the route, the next one sets off (one link
+  // a turn in the tutorial), and once there a tap opens its trade. A journey
+  // still running on a slow machine takes no input: the round is tried again.
+  let at = null, menu = false, journeys = 0;
+  for (let round = 0; round < 6 && !menu; round++) {
+    at = (await cameraAt(1840))(NODE_2);
+    await tap(...at);
+    if (await waitFor(3, () => itemUp(...ITEM_0))) { menu = true; break; }
+    await tap(...at);
+    journeys++;
+    await sleep(6000);
+  }
+  if (!menu) fail('the planet\'s trade menu did not open by taps (its node drawn at ' + at + ')');
+  console.log(`tutorial: ${journeys} journeys by taps, the planet's trade menu opened by a tap at ${at}`);
+
+  // A finger resting on PICKIP shows its description (the tutorial's hint box
+  // dims the item's own glow too much for the eye); the lift picks cargo up.
+  const rows = [620, 610, 660, 200];
+  const text = (r, g, b) => (r > 180 && g > 160 && b < 120) || (b > 180 && g > 160 && r < 140);   // yellow and light blue
+  await page.mouse.move(...(await toPage(...NOWHERE)));
+  await frames(3);
+  await shot();
+  const bare = countPixels(...rows, text);
+  const cargoBefore = parseInt(eye('cargo').out.split(' ')[2], 10);
+  await touches('touchStart', [ITEM_0]);
+  await frames(3);
+  await sleep(300);
+  await shot('finger_resting');
+  const described = countPixels(...rows, text);
+  await touches('touchEnd');
+  await frames(3);
+  await sleep(1500);
+  await page.mouse.move(...(await toPage(...NOWHERE)));
+  await frames(3);
+  await shot('finger_lifted');
+  const cargoAfter = parseInt(eye('cargo').out.split(' ')[2], 10);
+  console.log(`trade by touch: description text pixels ${bare} with no finger, ${described} with the finger resting; ` +
+              `cargo pixels ${cargoBefore} before the lift, ${cargoAfter} after`);
+  if (!(described > 300 && described > 4 * bare)) fail('a resting finger did not show the description');
+  if (!(cargoAfter > cargoBefore + 200)) fail('lifting the finger did not pick cargo up');
+}
+
+// The round once more, by touch alone (the mouse only parks the pointer away
+// before each tap, and points for the eye's looks).
+async function touchRound() {
+  await tap(...TITLE_START);
+  if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail('a tap on START GAME did not start a game');
+  await point(640, 300);
+  await tapKey('F2');
+  await answerEvents();
+
+  // One finger dragged pans the map by the drag's own length (the zoom is 1).
+  let panned = null;
+  for (let attempt = 0; attempt < 5 && !panned; attempt++) {
+    await sleep(1000);
+    await answerEvents();
+    const still = await view();
+    if (!still || still.length === 0) continue;
+    const way = attempt % 2 === 0 ? 1 : -1;   // the map stops at the galaxy's edges
+    const d = [-way * 240, -way * 120];
+    await fingerDrag([640, 500], [640 + d[0], 500 + d[1]]);
+    await sleep(300);
+    const after = await view();
+    const same = after && after.find((n) => n.node === still[0].node);
+    if (!same) continue;
+    const moved = [same.x - still[0].x, same.y - still[0].y];
+    console.log(`finger drag of ${d.join(',')}: node ${still[0].node} moved ${moved.map(Math.round).join(',')} on screen`);
+    if (Math.hypot(moved[0] - d[0], moved[1] - d[1]) <= 0.1 * Math.hypot(...d)) panned = moved;
+  }
+  if (!panned) fail('a one-finger drag did not pan the map by its length');
+
+  // Two fingers spread zoom in; a two-finger tap brings the usual zoom back.
+  const spread = (ns, a, b) => {
+    const p = ns && ns.find((n) => n.node === a), q = ns && ns.find((n) => n.node === b);
+    return p && q ? Math.hypot(p.x - q.x, p.y - q.y) : 0;
+  };
+  const base = await view();
+  if (!base || base.length < 2) fail('too few nodes on screen to see a pinch');
+  const [na, nb] = [base[0].node, base[1].node];
+  const s0 = spread(base, na, nb);
+  await page.evaluate(() => { window.zvTurns = []; window.addEventListener('wheel', (e) => window.zvTurns.push(e.deltaY), true); });
+  await pinch([640, 500], 100, 400);
+  const turns = await page.evaluate(() => window.zvTurns.join(' '));
+  await sleep(1500);
+  const s1 = spread(await view(), na, nb);
+  await shot('pinched');
+  await touches('touchStart', twoFingers([640, 500], 120));
+  await touches('touchEnd');
+  await frames(3);
+  await sleep(1500);
+  const s2 = spread(await view(), na, nb);
+  console.log(`pinch: wheel turns sent ${turns}; nodes ${na} and ${nb} ${Math.round(s0)} px apart, pinched ${Math.round(s1)} (0: markers not at their usual size), ` +
+              `after a two-finger tap ${Math.round(s2)}`);
+  if (!(s1 === 0 || s1 > 1.1 * s0)) fail('spreading two fingers did not zoom in');
+  if (!(Math.abs(s2 - s0) <= 0.1 * s0)) fail('a two-finger tap did not bring the usual zoom back');
+
+  await shipInfoOpensAndShuts('_touch');
+  await toSummary();
+  await tap(...CONTINUE);
+  if (!(await waitFor(90, () => hovered(...TITLE_TUTORIAL)))) fail('no title after CONTINUE tapped');
+
+  await tutorialTrade();
+  await tap(...ITEM_2);   // LEAVE
+  await sleep(1000);
+  await toSummary();
+  await tap(...CONTINUE);
+  if (!(await waitFor(90, () => hovered(...TITLE_EXIT)))) fail('no title after the tutorial');
+  console.log('touch round: START GAME, drag, pinch, two-finger tap, SHIP INFO, Escape, CONTINUE, TUTORIAL, a trade, all by touch');
+}
+
 async function playThrough(url) {
   // A window smaller than the picture: the canvas is scaled down to fit.
-  const { context, close } = await launch([], { width: 1000, height: 800 });
+  const { context, close } = await launch([], { width: 1000, height: 800 }, { hasTouch: true });
   try {
     page = context.pages()[0] || await context.newPage();
     page.on('console', (m) => {
@@ -224,8 +466,10 @@ async function playThrough(url) {
     const full = await canvas.boundingBox();
     if (Math.round(full.width) !== 1280) fail('the canvas did not grow with the window: ' + full.width);
     await point(640, 300);
-    await press('F2');
-    spawnSync('convert', [path.join(siteDir, '..', 'data', 'gfx', 'map_1.png'), '-depth', '8', 'ppm:' + path.join(work, 'map.ppm')]);
+    await tapKey('F2');
+    for (const map of ['map_1', 'map_2'])
+      spawnSync('convert', [path.join(siteDir, '..', 'data', 'gfx', map + '.png'), '-depth', '8', 'ppm:' + path.join(work, map + '.ppm')]);
+    fs.copyFileSync(path.join(work, 'map_1.ppm'), path.join(work, 'map.ppm'));
 
     await answerEvents();
     let nodes = await view();
@@ -350,33 +594,10 @@ async function playThrough(url) {
     if (zoom === 1 || !(s1 > 0 && Math.abs(s1 - s0) > 0.1 * s0)) fail('the wheel did not zoom the map');
     if (!back || back.length < 2) fail('the wheel click did not bring the usual zoom back');
 
-    // SHIP INFO opens a panel over the map and the same button closes it.
-    const panel = [200, 200, 880, 560];
-    await point(640, 300); await frames(); await shot();
-    const closedLum = await lum(...panel);
-    await click(...SHIP_INFO);
-    await sleep(1500);
-    await shot('ship_info');
-    const openLum = await lum(...panel);
-    await click(...SHIP_INFO);
-    await sleep(1500);
-    await point(640, 300); await frames(); await shot();
-    const againLum = await lum(...panel);
-    console.log(`ship info: panel area brightness closed ${closedLum}, open ${openLum}, closed again ${againLum}`);
-    if (!(Math.abs(openLum - closedLum) > 10)) fail('SHIP INFO did not open');
-    if (!(Math.abs(againLum - closedLum) < Math.abs(openLum - closedLum) / 2)) fail('SHIP INFO did not close');
-
-    // Escape ends play; a menu waiting at that moment is answered first.
-    let summary = false;
-    for (let attempt = 0; attempt < 3 && !summary; attempt++) {
-      if (attempt > 0) retried(`no summary after Escape: pressed again (press ${attempt + 1})`);
-      await press('Escape');
-      summary = await waitFor(45, summaryUp);
-      if (!summary) await answerEvents();
-    }
-    if (!summary) fail('no summary after Escape');
+    await shipInfoOpensAndShuts('');
+    await toSummary();
     await shot('summary');
-    await click(...CONTINUE);
+    await heldClick(...CONTINUE);
     if (!(await waitFor(90, () => hovered(...TITLE_START)))) fail('no title after CONTINUE');
     await shot('title_again');
     console.log('summary, CONTINUE, title again');
@@ -394,8 +615,13 @@ async function playThrough(url) {
     await page.evaluate(() => document.exitFullscreen());
     await sleep(500);
 
-    // EXIT on the title ends the game; the page says so.
-    await click(...TITLE_EXIT);
+    await phoneSizes();
+    cdp = await context.newCDPSession(page);
+    fingers = true;
+    await touchRound();
+
+    // EXIT tapped on the title ends the game; the page says so.
+    await tap(...TITLE_EXIT);
     const ended = await waitFor(30, async () => /has ended/.test(await page.locator('#notice').innerText()) &&
                                                await page.locator('#notice').isVisible());
     await page.screenshot({ path: path.join(shotsDir, 'web_exit.png') });

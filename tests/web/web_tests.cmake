@@ -4,7 +4,7 @@
 if(NOT ZV_SANITIZE AND NOT ZV_FUZZ)
   find_program(ZV_NODE node REQUIRED)
   set(ZV_WEB_SITE ${CMAKE_SOURCE_DIR}/build-web/site)
-  zv_add_test(Web.PlayThroughInChromium LABELS web TIMEOUT 900 ENVIRONMENT ZV_SOUND=alsa
+  zv_add_test(Web.PlayThroughInChromium LABELS web TIMEOUT 1500 ENVIRONMENT ZV_SOUND=alsa
     COMMAND ${ZV_NODE} ${CMAKE_CURRENT_LIST_DIR}/play_test.js ${ZV_WEB_SITE} $<TARGET_FILE:e2e_eye>
             ${CMAKE_BINARY_DIR}/e2e-shots)
 endif()

@@ -8,7 +8,7 @@ set(ZV_WIN_CLOSER ${ZV_HOST_BUILD}/tests/close_window)
 set(ZV_WIN_WRAP ${CMAKE_CURRENT_LIST_DIR}/under_wine.sh)
 set(ZV_WIN_E2E ${CMAKE_SOURCE_DIR}/tests/e2e)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/e2e-shots)
-# Frames under Wine on software GL come slower: each press is held longer.
+# Frames under Wine on software GL come slower: each held press or key is held longer (clicks have no hold).
 set(ZV_WIN_ENV ZV_SOUND=alsa ZV_E2E_HOLD=0.6 ZV_E2E_KEEP=${CMAKE_BINARY_DIR}/e2e-shots)
 
 enable_testing()
