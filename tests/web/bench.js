@@ -35,7 +35,7 @@ function downloadSize() {
     const done = new Promise((resolve) => {
       page.on('console', (m) => {
         const text = m.text();
-        if (/busy map|fps|ratio/.test(text)) console.log(text);
+        if (/busy map|fps|ratio|against/.test(text)) console.log(text);
         if (text.startsWith(env.includes('BREAKDOWN') ? '+hud' : 'ratio')) resolve(true);
       });
       page.on('pageerror', (e) => { console.log('page error: ' + e.message); resolve(false); });
