@@ -56,6 +56,69 @@ const isExit = (what) => !!what && what.name === 'ExitStatus';
 window.addEventListener('error', (event) => { if (isExit(event.error)) event.preventDefault(); });
 window.addEventListener('unhandledrejection', (event) => { if (isExit(event.reason)) event.preventDefault(); });
 
+// --- download progress ---------------------------------------------------------
+// The bar fills with the bytes of the game's code and data as they arrive: the
+// data's from the loader's own status figures, the code's from the page's own
+// fetch of zorvantis.wasm (begun beside zorvantis.js, not after it), which is
+// then handed to the runtime. A host that compresses gives no raw length for the
+// code, so its share joins the bar's total as it arrives.
+const loading = document.getElementById('loading');
+const loadBar = document.getElementById('load-bar');
+const loadFigures = document.getElementById('load-figures');
+const fetchedBytes = { data: [0, 0], wasm: [0, 0] };   // [arrived, expected]
+let wasmBytes = null;
+
+function showProgress() {
+  const done = fetchedBytes.data[0] + fetchedBytes.wasm[0];
+  const total = Math.max(done, fetchedBytes.data[1] + fetchedBytes.wasm[1], 1);
+  loadBar.max = total;
+  loadBar.value = done;
+  loadFigures.textContent = `${(done / 1e6).toFixed(1)} of ${(total / 1e6).toFixed(1)} MB`;
+}
+
+// Module.setStatus: the loader reports "Downloading data... (loaded/total)".
+function loadingStatus(text) {
+  const figures = /\((\d+)\/(\d+)\)/.exec(text || '');
+  if (figures) {
+    fetchedBytes.data = [Number(figures[1]), Number(figures[2])];
+    showProgress();
+  }
+}
+
+function startLoading() {
+  loading.hidden = false;
+  showProgress();
+  wasmBytes = fetch('zorvantis.wasm').then(async (response) => {
+    if (!response.ok) throw new Error(`zorvantis.wasm: HTTP ${response.status}`);
+    const length = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.headers.get('Content-Encoding')) fetchedBytes.wasm[1] = length;
+    const reader = response.body.getReader();
+    const parts = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      fetchedBytes.wasm[0] += value.length;
+      showProgress();
+    }
+    const bytes = new Uint8Array(fetchedBytes.wasm[0]);
+    let at = 0;
+    for (const part of parts) { bytes.set(part, at); at += part.length; }
+    return bytes;
+  });
+}
+
+// Module.instantiateWasm: the runtime waits for the code the page fetched.
+function instantiateFetchedWasm(imports, receive) {
+  wasmBytes.then((bytes) => WebAssembly.instantiate(bytes, imports))
+    .then((result) => receive(result.instance, result.module))
+    .catch((e) => { loading.hidden = true; say('ZORVANTIS could not load its code:\n' + e.message); });
+  return {};
+}
+
+function loadingDone() { loading.hidden = true; }
+// --- end of download progress ------------------------------------------------------
+
 function hasWebGL() {
   try {
     const probe = document.createElement('canvas');
@@ -69,12 +132,14 @@ if (!hasWebGL()) {
   say('ZORVANTIS needs WebGL, and this browser has none to offer.\n' +
       'Turn on hardware acceleration in the browser\'s settings, or try another browser.');
 } else {
+  startLoading();
   window.Module = {
     canvas,
-    setStatus(text) { if (text) say(text.replace(/\(.*\)/, '').trim() || 'Loading ZORVANTIS\u2026'); },
-    onRuntimeInitialized() { say(''); canvas.focus(); },
+    setStatus(text) { loadingStatus(text); if (text) say(text.replace(/\(.*\)/, '').trim() || 'Loading ZORVANTIS\u2026'); },
+    instantiateWasm: instantiateFetchedWasm,
+    onRuntimeInitialized() { loadingDone(); say(''); canvas.focus(); },
     onExit() { say('ZORVANTIS has ended.\nReload the page to play again.'); },
-    onAbort(what) { say('ZORVANTIS stopped with an error:\n' + what); },
+    onAbort(what) { loadingDone(); say('ZORVANTIS stopped with an error:\n' + what); },
   };
   const script = document.createElement('script');
   script.src = 'zorvantis.js';

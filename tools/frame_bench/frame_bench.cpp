@@ -16,7 +16,9 @@
 // ZV_BENCH_CRT_OFF=1 turns the CRT pass off in both frames;
 // ZV_BENCH_NO_PULSE=1 leaves out the pulsing artifact whose ring makes stars flare;
 // ZV_BENCH_BREAKDOWN=1 then times the reference plus each map layer on its own;
-// ZV_BENCH_FILL=1 (desktop) counts the pixels each layer and each kind of actor fills.
+// ZV_BENCH_FILL=1 (desktop) counts the pixels each layer and each kind of actor fills;
+// ZV_BENCH_PLAIN=1 also times the game's frame drawn without its fill savings
+// (lean_drawing off), interleaved with the others in the same process.
 //
 // In the browser (scripts/bench_web.sh) WebGL hands the drawing to another
 // process: every frame waits there until it is drawn, so both frames are timed
@@ -245,7 +247,7 @@ struct Tally { double wall, cpu, process; long frames, allocs; };
 
 // One round of frames of one kind; the game's frame is the whole frame step:
 // one world tick and the drawing.
-enum FrameKind { FRAME_REFERENCE, FRAME_COMPOSED_REFERENCE, FRAME_GAME };
+enum FrameKind { FRAME_REFERENCE, FRAME_COMPOSED_REFERENCE, FRAME_GAME, FRAME_GAME_PLAIN };
 
 static void run_round(FrameKind kind, int frames, Tally *tally, Extra extra = EXTRA_NONE)
 {
@@ -253,8 +255,13 @@ static void run_round(FrameKind kind, int frames, Tally *tally, Extra extra = EX
     double wall = seconds(CLOCK_MONOTONIC), cpu = seconds(CLOCK_THREAD_CPUTIME_ID);
     double process = seconds(CLOCK_PROCESS_CPUTIME_ID);
     for (int i = 0; i < frames; i++) {
-        if (kind == FRAME_GAME) frame_step();
-        else reference_frame(extra, kind == FRAME_COMPOSED_REFERENCE);
+        if (kind == FRAME_GAME || kind == FRAME_GAME_PLAIN) {
+            lean_drawing = kind == FRAME_GAME;
+            frame_step();
+            lean_drawing = true;
+        } else {
+            reference_frame(extra, kind == FRAME_COMPOSED_REFERENCE);
+        }
         frame_drawn();
     }
     tally->wall += seconds(CLOCK_MONOTONIC) - wall;
@@ -291,17 +298,25 @@ int main(int argc, char **argv)
     for (const Actor &a : actors) live += a.in_use;
     for (int i = 0; i < 30; i++) { frame_step(); reference_frame(); reference_frame(EXTRA_NONE, true); }   // warm up
 
-    Tally game_tally = {}, reference_tally = {}, composed_tally = {};
+    bool plain_too = getenv("ZV_BENCH_PLAIN") != nullptr;
+    Tally game_tally = {}, reference_tally = {}, composed_tally = {}, plain_tally = {};
     for (int r = 0; r < rounds; r++) {
         run_round(FRAME_REFERENCE, frames, &reference_tally);
         run_round(FRAME_GAME, frames, &game_tally);
         run_round(FRAME_COMPOSED_REFERENCE, frames, &composed_tally);
+        if (plain_too) run_round(FRAME_GAME_PLAIN, frames, &plain_tally);
     }
     printf("busy map: %d stars, %d live actors, CRT %s\n", 1280 + 1024 + 640 + 384, live,
            game.crt_enabled ? "on" : "off");
     report("reference", reference_tally);
     report("composed", composed_tally);
     report("game", game_tally);
+    if (plain_too) {
+        report("game plain", plain_tally);
+        printf("the game's frame without its fill savings, against the reference: wall %.3f", plain_tally.wall / reference_tally.wall);
+        if (reference_tally.process > 0.0) printf("  all-thread CPU %.3f", plain_tally.process / reference_tally.process);
+        printf("\n");
+    }
     // The yardstick stays the two-layer reference, so figures compare across
     // versions; the composed one shows what the game's own layers cost now.
     printf("against the composed reference: wall %.3f", game_tally.wall / composed_tally.wall);
