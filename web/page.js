@@ -59,14 +59,14 @@ window.addEventListener('unhandledrejection', (event) => { if (isExit(event.reas
 // --- download progress ---------------------------------------------------------
 // The bar fills with the bytes of the game's code and data as they arrive: the
 // data's from the loader's own status figures, the code's from the page's own
-// fetch of zorvantis.wasm (begun beside zorvantis.js, not after it), which is
-// then handed to the runtime. A host that compresses gives no raw length for the
-// code, so its share joins the bar's total as it arrives.
+// fetch of zorvantis.wasm (begun beside zorvantis.js, not after it), which the
+// runtime compiles as it streams in. A host that compresses gives no raw length
+// for the code, so its share joins the bar's total as it arrives.
 const loading = document.getElementById('loading');
 const loadBar = document.getElementById('load-bar');
 const loadFigures = document.getElementById('load-figures');
 const fetchedBytes = { data: [0, 0], wasm: [0, 0] };   // [arrived, expected]
-let wasmBytes = null;
+let wasmResponse = null;
 
 function showProgress() {
   const done = fetchedBytes.data[0] + fetchedBytes.wasm[0];
@@ -88,29 +88,31 @@ function loadingStatus(text) {
 function startLoading() {
   loading.hidden = false;
   showProgress();
-  wasmBytes = fetch('zorvantis.wasm').then(async (response) => {
+  // The code is counted as it streams through to the compiler, which starts on
+  // the first bytes as it would on the plain response.
+  wasmResponse = fetch('zorvantis.wasm').then((response) => {
     if (!response.ok) throw new Error(`zorvantis.wasm: HTTP ${response.status}`);
     const length = Number(response.headers.get('Content-Length')) || 0;
     if (!response.headers.get('Content-Encoding')) fetchedBytes.wasm[1] = length;
     const reader = response.body.getReader();
-    const parts = [];
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      parts.push(value);
-      fetchedBytes.wasm[0] += value.length;
-      showProgress();
-    }
-    const bytes = new Uint8Array(fetchedBytes.wasm[0]);
-    let at = 0;
-    for (const part of parts) { bytes.set(part, at); at += part.length; }
-    return bytes;
+    const counted = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) { controller.close(); return; }
+        fetchedBytes.wasm[0] += value.length;
+        showProgress();
+        controller.enqueue(value);
+      },
+    });
+    return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
   });
 }
 
-// Module.instantiateWasm: the runtime waits for the code the page fetched.
+// Module.instantiateWasm: the runtime takes the code the page is fetching.
 function instantiateFetchedWasm(imports, receive) {
-  wasmBytes.then((bytes) => WebAssembly.instantiate(bytes, imports))
+  wasmResponse.then((response) => (WebAssembly.instantiateStreaming
+    ? WebAssembly.instantiateStreaming(response, imports)
+    : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports))))
     .then((result) => receive(result.instance, result.module))
     .catch((e) => { loading.hidden = true; say('ZORVANTIS could not load its code:\n' + e.message); });
   return {};
