@@ -10,10 +10,16 @@ set(ZV_WEB_STAMP ${ZV_WEB_DATA}.stamp)   # rewritten by the staging whenever the
 
 # Asyncify lets the nested modal loops hand each frame back to the browser as
 # they are; its stack holds the locals of every frame of the loops it unwinds.
+# Built for size: the page's first visit waits for the whole .wasm and .js, and
+# the frame is bound by WebGL's fill, not by the game's code. Only a browser page
+# loads them, so the loader leaves out its Node.js and shell paths.
 set(ZV_WEB_LINK
+  -Os -sENVIRONMENT=web
   -sUSE_GLFW=3 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
   "SHELL:--preload-file ${ZV_WEB_DATA}@/")
+target_compile_options(zorvantis_core PRIVATE -Os)
+target_compile_options(zorvantis PRIVATE -Os)
 
 target_link_options(zorvantis PRIVATE ${ZV_WEB_LINK})
 set_target_properties(zorvantis PROPERTIES
@@ -54,7 +60,7 @@ add_dependencies(zorvantis_offline zorvantis zorvantis_page)
 # The frame benchmark (allocations: operator new only, see frame_bench.cpp).
 add_executable(zv_frame_bench ${CMAKE_SOURCE_DIR}/tools/frame_bench/frame_bench.cpp)
 target_link_libraries(zv_frame_bench PRIVATE zorvantis_core)
-target_compile_options(zv_frame_bench PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+target_compile_options(zv_frame_bench PRIVATE -Os -Wall -Wextra -Wno-missing-field-initializers)
 target_link_options(zv_frame_bench PRIVATE ${ZV_WEB_LINK})
 set_target_properties(zv_frame_bench PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench

@@ -1,11 +1,35 @@
 #!/usr/bin/env bash
 # bench_web.sh -- the web build's benchmark (not a test): the frame on the busy
-# map against the reference frame in headless Chromium, and the page's download
-# size raw and gzipped. Builds first.
-# Usage: scripts/bench_web.sh [frames per round = 60] [rounds = 5]
+# map against the reference frame in headless Chromium, the page's download
+# size raw and gzipped, and the first visit on a slow line (Chromium's network
+# emulation: 4 Mbps down, 100 ms latency, from a plain static server and from
+# one serving the precompressed files). Builds first.
+# Usage: scripts/bench_web.sh [frames per round = 60] [rounds = 5] [other-web-build-dir]
+# With a second web build folder (an earlier version's, built with its frame
+# benchmark page: ZV_WEB_TARGETS=zv_frame_bench scripts/build_web.sh) both are
+# measured in one run, interleaved: other, this, other, this.
+# ZV_BENCH_REPEATS: frame runs per build (default 1 alone, 2 when comparing);
+# ZV_VISITS: first visits per build and server (default 2); ZV_BENCH_SKIP_FRAME=1
+# leaves out the frame benchmark.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" "$root/build" >/dev/null
 ZV_WEB_TARGETS=zv_frame_bench "$root/scripts/web_test_setup.sh" "$root/build" >/dev/null
+this=${ZV_WEB_BUILD:-$root/build-web}
+other=${3:-}
+builds=("$this")
+[ -n "$other" ] && builds=("$other" "$this")
+repeats=${ZV_BENCH_REPEATS:-$([ -n "$other" ] && echo 2 || echo 1)}
 echo "== machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-node "$root/tests/web/bench.js" "${ZV_WEB_BUILD:-$root/build-web}" "${1:-60}" "${2:-5}"
+if [ -z "${ZV_BENCH_SKIP_FRAME:-}" ]; then
+  for r in $(seq "$repeats"); do
+    for b in "${builds[@]}"; do
+      echo "-- $b"
+      node "$root/tests/web/bench.js" "$b" "${1:-60}" "${2:-5}"
+    done
+  done
+fi
+sites=()
+for b in "${builds[@]}"; do sites+=("$b/site"); done
+node "$root/tests/web/first_visit.js" "${sites[@]}" "${ZV_VISITS:-2}"
+echo "== load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -40,6 +40,23 @@ rm -rf "$data.new"
 mkdir -p "$data.new/shaders"
 cp -r "$desktop/run/gfx" "$desktop/run/sfx" "$data.new/"
 cp "$desktop/run/shaders/"*_100.fs "$data.new/shaders/"
+
+# The music is most of what the page fetches before its title: the web build
+# encodes the two tracks again from the sequencer's WAVs at 80 kbps joint stereo
+# (the desktop's are 160 kbps). Same rate and 1152-sample frames, no info tag,
+# so each still decodes to exactly one loop; the band the lower rate gives up
+# (above 13.5 kHz) is one laptop speakers barely play.
+music=$web/music
+mkdir -p "$music"
+for song in m_001 m_002; do
+  wav=$desktop/tools/sound/$song.wav
+  [ -f "$wav" ] || { echo "build_web: no $wav (the desktop build composes it)" >&2; exit 1; }
+  if [ ! -f "$music/$song.mp3" ] || [ "$wav" -nt "$music/$song.mp3" ]; then
+    lame --quiet -t -b "${ZV_WEB_MUSIC_KBPS:-80}" --resample 44.1 "$wav" "$music/$song.mp3.new"
+    mv "$music/$song.mp3.new" "$music/$song.mp3"
+  fi
+  cp "$music/$song.mp3" "$data.new/sfx/$song.mp3"
+done
 if [ -f "$data.stamp" ] && diff -r -q "$data" "$data.new" >/dev/null 2>&1; then
   rm -rf "$data.new"
 else
@@ -53,4 +70,12 @@ if ! emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   cat "$web/configure.log" >&2; exit 1
 fi
 cmake --build "$web" -j "$jobs" --target zorvantis_offline ${ZV_WEB_TARGETS:-}
+
+# Precompressed copies for hosts that serve them (nginx's gzip_static, for one):
+# the code shrinks to a third or less, the data (PNG and MP3, packed already) by
+# a few percent; a plain host ignores them.
+for f in "$web"/site/*.js "$web"/site/*.wasm "$web"/site/*.data "$web"/site/*.html "$web"/site/*.css; do
+  [ -f "$f" ] || continue
+  if [ ! -f "$f.gz" ] || [ "$f" -nt "$f.gz" ]; then gzip -9 -n -k -f "$f"; fi
+done
 echo "build_web: the page is in $web/site"

@@ -96,6 +96,71 @@ function offlineRelease(loadGame) {
   })().catch(() => false).then((replacing) => { if (!replacing) loadGame(); });
 }
 
+// --- download progress ---------------------------------------------------------
+// The bar fills with the bytes of the game's code and data as they arrive: the
+// data's from the loader's own status figures, the code's from the page's own
+// fetch of zorvantis.wasm (begun beside zorvantis.js, not after it), which the
+// runtime compiles as it streams in. A host that compresses gives no raw length
+// for the code, so its share joins the bar's total as it arrives.
+const loading = document.getElementById('loading');
+const loadBar = document.getElementById('load-bar');
+const loadFigures = document.getElementById('load-figures');
+const fetchedBytes = { data: [0, 0], wasm: [0, 0] };   // [arrived, expected]
+let wasmResponse = null;
+
+function showProgress() {
+  const done = fetchedBytes.data[0] + fetchedBytes.wasm[0];
+  const total = Math.max(done, fetchedBytes.data[1] + fetchedBytes.wasm[1], 1);
+  loadBar.max = total;
+  loadBar.value = done;
+  loadFigures.textContent = `${(done / 1e6).toFixed(1)} of ${(total / 1e6).toFixed(1)} MB`;
+}
+
+// Module.setStatus: the loader reports "Downloading data... (loaded/total)".
+function loadingStatus(text) {
+  const figures = /\((\d+)\/(\d+)\)/.exec(text || '');
+  if (figures) {
+    fetchedBytes.data = [Number(figures[1]), Number(figures[2])];
+    showProgress();
+  }
+}
+
+function startLoading() {
+  loading.hidden = false;
+  showProgress();
+  // The code is counted as it streams through to the compiler, which starts on
+  // the first bytes as it would on the plain response.
+  wasmResponse = fetch('zorvantis.wasm').then((response) => {
+    if (!response.ok) throw new Error(`zorvantis.wasm: HTTP ${response.status}`);
+    const length = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.headers.get('Content-Encoding')) fetchedBytes.wasm[1] = length;
+    const reader = response.body.getReader();
+    const counted = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) { controller.close(); return; }
+        fetchedBytes.wasm[0] += value.length;
+        showProgress();
+        controller.enqueue(value);
+      },
+    });
+    return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+  });
+}
+
+// Module.instantiateWasm: the runtime takes the code the page is fetching.
+function instantiateFetchedWasm(imports, receive) {
+  wasmResponse.then((response) => (WebAssembly.instantiateStreaming
+    ? WebAssembly.instantiateStreaming(response, imports)
+    : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports))))
+    .then((result) => receive(result.instance, result.module))
+    .catch((e) => { loading.hidden = true; say('ZORVANTIS could not load its code:\n' + e.message); });
+  return {};
+}
+
+function loadingDone() { loading.hidden = true; }
+// --- end of download progress ------------------------------------------------------
+
 function hasWebGL() {
   try {
     const probe = document.createElement('canvas');
@@ -111,12 +176,14 @@ if (!hasWebGL()) {
 } else {
   window.Module = {
     canvas,
-    setStatus(text) { if (text) say(text.replace(/\(.*\)/, '').trim() || 'Loading ZORVANTIS\u2026'); },
-    onRuntimeInitialized() { say(''); canvas.focus(); },
+    setStatus(text) { loadingStatus(text); if (text) say(text.replace(/\(.*\)/, '').trim() || 'Loading ZORVANTIS\u2026'); },
+    instantiateWasm: instantiateFetchedWasm,
+    onRuntimeInitialized() { loadingDone(); say(''); canvas.focus(); },
     onExit() { say('ZORVANTIS has ended.\nReload the page to play again.'); },
-    onAbort(what) { say('ZORVANTIS stopped with an error:\n' + what); },
+    onAbort(what) { loadingDone(); say('ZORVANTIS stopped with an error:\n' + what); },
   };
   offlineRelease(() => {
+    startLoading();
     const script = document.createElement('script');
     script.src = 'zorvantis.js';
     document.body.appendChild(script);

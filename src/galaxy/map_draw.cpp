@@ -8,10 +8,18 @@
 // driver is spared thousands of quads a frame. The drawing reads the world and writes only each ship's
 // draw_pos (where a move will start from). animate_galaxy is the one place
 // that moves the map's animation state forward, once per tick.
+// The nebula and the translucent galaxy rectangle over it cover every pixel of
+// the view, and neither ever changes: they are blended once at start-up, texel
+// for texel, into a texture of the nebula's size, which each frame copies over
+// the cleared picture through the nebula's own quad. Every pixel samples the
+// same texel as before and gets the very values the two blends gave it, for
+// one unblended pass instead of two blended ones.
 #include "galaxy/world.h"
 
 #include <math.h>     // Required for: sinf(), fabs()
 #include <stdio.h>    // Required for: snprintf()
+
+#include "rlgl.h"     // Required for: rlSetBlendFactors(), RL_ONE, RL_ZERO, RL_FUNC_ADD
 
 #include "menus/draw_helpers.h"
 #include "presentation/presentation.h"
@@ -117,11 +125,48 @@ static bool quad_off_view(const ViewBox &view, float x, float y, float side)
     return x + r < view.left || x - r > view.right || y + r < view.top || y - r > view.bottom;
 }
 
+// The nebula and the galaxy rectangle, blended over black; nothing until composed.
+static RenderTexture2D composed_background;
+
+static void draw_nebula(const Texture2D &texture, Color tint)
+{
+    draw_sprite_rotated(texture, 0, 0, 1280, 1024, texture.width, texture.height, 0.0f, 9.0f, tint);
+}
+
+void compose_galaxy_background()
+{
+    if (tex_stars.id == 0) return;   // no nebula picture: the frame draws what it has
+    if (composed_background.id == 0)
+        composed_background = LoadRenderTexture(tex_stars.width, tex_stars.height);
+    if (composed_background.id == 0) return;
+    float w = (float)tex_stars.width, h = (float)tex_stars.height;
+    BeginTextureMode(composed_background);
+    ClearBackground(BLACK_C);
+    // A render texture's rows run bottom up: the nebula goes in upside down so the
+    // result lies in memory as the nebula does, and the frame samples it alike.
+    DrawTexturePro(tex_stars, Rectangle{ 0.0f, 0.0f, w, -h }, Rectangle{ 0.0f, 0.0f, w, h }, Vector2{ 0.0f, 0.0f },
+                   0.0f, Fade(WHITE_C, 0.75f));
+    DrawRectangle(0, 0, (int)w, (int)h, Fade(GALAXY_C, 0.25f));
+    EndTextureMode();
+}
+
+void draw_galaxy_base()
+{
+    if (lean_drawing && composed_background.id != 0) {
+        // The copy replaces the cleared pixels, alpha and all, as the two blends did.
+        rlSetBlendFactors(RL_ONE, RL_ZERO, RL_FUNC_ADD);
+        BeginBlendMode(BLEND_CUSTOM);
+        draw_nebula(composed_background.texture, WHITE_C);
+        EndBlendMode();
+    } else {
+        draw_nebula(tex_stars, Fade(WHITE_C, 0.75f));
+        DrawRectangle(0, 0, 5120, 4096, Fade(GALAXY_C, 0.25f));
+    }
+}
+
 void draw_galaxy_background()
 {
-    draw_sprite_rotated(tex_stars, 0, 0, 1280, 1024, tex_stars.width, tex_stars.height, 0.0f, 9.0f,
-                        Fade(WHITE_C, 0.75f));
-    DrawRectangle(0, 0, 5120, 4096, Fade(GALAXY_C, 0.25f));
+    draw_galaxy_base();
 
     ViewBox view = camera_view();
     float phase = anim_phase[10];

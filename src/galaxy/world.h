@@ -110,7 +110,9 @@ struct Star {
 extern Star stars[STAR_LAYERS][STARS_PER_LAYER];
 
 // Map and HUD drawing (map_draw.cpp).
-void draw_galaxy_background();                      // nebula, galaxy rectangle, star layers
+void compose_galaxy_background();                   // start-up: nebula and galaxy rectangle as one layer
+void draw_galaxy_base();                            // nebula under the galaxy rectangle
+void draw_galaxy_background();                      // that, and the star layers over it
 void draw_links();                                  // every link, the shown path lit
 void draw_nodes_and_ships();                        // markers, planets, orbiting ships, names
 void draw_ship(int32_t node, int32_t ship, float x, float y);   // node -1: in transit at (x, y)

@@ -25,6 +25,8 @@ struct DrawPair { int32_t key; int32_t actor; };
 
 extern DrawPair draw_order[DRAW_ORDER_SIZE];
 extern float wave_time;             // the wave shader's running time, never reset
+// Drawing that saves fill and leaves the picture as it is; off only to check that.
+extern bool lean_drawing;
 
 void draw_frame();                  // compose and present one frame
 void mosaic_pass();                 // pixelate scene_target through post_target

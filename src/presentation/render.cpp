@@ -29,6 +29,7 @@ static const Vector2 POINTER_HOT_SPOT = { 4.0f, 4.0f };   // one texel in, at sc
 
 DrawPair draw_order[DRAW_ORDER_SIZE];
 float wave_time;
+bool lean_drawing = true;
 static bool scene_filter_point = true;   // render textures start unfiltered
 
 static void swap_pairs(int32_t a, int32_t b)

@@ -84,6 +84,7 @@ void startup()
     open_log();
 
     load_textures();
+    compose_galaxy_background();
     load_fonts();
     load_shaders();
     load_sounds();

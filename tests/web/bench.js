@@ -14,6 +14,7 @@ function downloadSize() {
   const site = path.join(webDir, 'site');
   let raw = 0, gz = 0;
   for (const name of fs.readdirSync(site).sort()) {
+    if (name.endsWith('.gz')) continue;   // the host's precompressed copies, measured below as gzip
     const data = fs.readFileSync(path.join(site, name));
     const packed = zlib.gzipSync(data, { level: 9 }).length;
     raw += data.length; gz += packed;
@@ -35,7 +36,7 @@ function downloadSize() {
     const done = new Promise((resolve) => {
       page.on('console', (m) => {
         const text = m.text();
-        if (/busy map|fps|ratio/.test(text)) console.log(text);
+        if (/busy map|fps|ratio|against/.test(text)) console.log(text);
         if (text.startsWith(env.includes('BREAKDOWN') ? '+hud' : 'ratio')) resolve(true);
       });
       page.on('pageerror', (e) => { console.log('page error: ' + e.message); resolve(false); });

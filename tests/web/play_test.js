@@ -421,6 +421,16 @@ async function playThrough(url) {
     if (!(await waitFor(90, async () => logLines.some((l) => l.startsWith('Gamepad name'))))) fail('the game did not start (no log line in the console)');
     console.log('started; the log reaches the console: ' + JSON.stringify(logLines.slice(0, 2)));
 
+    // The download progress bar counted every byte of the code and the data, then gave way to the game.
+    const bar = await page.evaluate(() => {
+      const p = document.getElementById('load-bar');
+      return { value: p.value, max: p.max, shown: !document.getElementById('loading').hidden };
+    });
+    const codeAndData = ['zorvantis.wasm', 'zorvantis.data'].reduce((n, f) => n + fs.statSync(path.join(siteDir, f)).size, 0);
+    console.log(`progress bar: ${bar.value} of ${bar.max} bytes at the start, ${bar.shown ? 'still shown' : 'gone'}`);
+    if (bar.shown) fail('the progress bar still covers the game');
+    if (bar.value !== codeAndData || bar.max !== codeAndData) fail(`the progress bar did not count the ${codeAndData} bytes of code and data`);
+
     // Every data file was found in the packed file system, and the four effects' GLSL 100
     // shaders compiled and linked (raylib reports a failure as a warning, not an error).
     const missing = consoleLines.filter((l) => /Failed to (open|load)|Failed to compile|Failed to link/.test(l));

@@ -6,14 +6,19 @@
 // galaxy rectangle and the final copy to the window. Both frames run in the
 // same process, interleaved in rounds, so load from elsewhere hits both alike.
 // Wall time gives the frame rate; the main thread's CPU time is the game's own
-// work plus the driver's per-call work (the rasterizer runs on other threads).
+// work plus the driver's per-call work (the rasterizer runs on other threads);
+// the CPU time of all threads is the whole work of a frame, rasterizing
+// included, and swings far less than wall time on a machine shared with others.
 // Allocations by the game's and raylib's code are counted while timing.
 //
 // Usage, from the run folder (DISPLAY set, e.g. to an Xvfb server):
 //   zv_frame_bench [frames per round = 60] [rounds = 5] [actor load in percent = 100]
 // ZV_BENCH_CRT_OFF=1 turns the CRT pass off in both frames;
 // ZV_BENCH_NO_PULSE=1 leaves out the pulsing artifact whose ring makes stars flare;
-// ZV_BENCH_BREAKDOWN=1 then times the reference plus each map layer on its own.
+// ZV_BENCH_BREAKDOWN=1 then times the reference plus each map layer on its own;
+// ZV_BENCH_FILL=1 (desktop) counts the pixels each layer and each kind of actor fills;
+// ZV_BENCH_PLAIN=1 also times the game's frame drawn without its fill savings
+// (lean_drawing off), interleaved with the others in the same process.
 //
 // In the browser (scripts/bench_web.sh) WebGL hands the drawing to another
 // process: every frame waits there until it is drawn, so both frames are timed
@@ -23,6 +28,7 @@
 #include <time.h>     // Required for: clock_gettime()
 
 #include "actors/actor.h"
+#include "busy_map.h"
 #include "galaxy/world.h"
 #include "menus/draw_helpers.h"
 #include "presentation/presentation.h"
@@ -40,6 +46,46 @@ static void frame_drawn()
 }
 #else
 static void frame_drawn() {}
+#endif
+
+// --- fill counting (desktop): fragments rasterized, through an occlusion query ---
+
+#if !defined(__EMSCRIPTEN__)
+#include "rlgl.h"   // Required for: rlDrawRenderBatchActive()
+extern "C" void *glfwGetProcAddress(const char *name);
+typedef void (*GenQueriesFn)(int, unsigned *);
+typedef void (*QueryFn)(unsigned, unsigned);
+typedef void (*EndQueryFn)(unsigned);
+typedef void (*QueryResultFn)(unsigned, unsigned, unsigned *);
+static const unsigned GL_SAMPLES_PASSED_ = 0x8914, GL_QUERY_RESULT_ = 0x8866;
+
+struct FillQuery { GenQueriesFn gen; QueryFn begin; EndQueryFn end; QueryResultFn result; unsigned id; };
+
+static FillQuery fill_query()
+{
+    FillQuery q = {};
+    q.gen = (GenQueriesFn)glfwGetProcAddress("glGenQueries");
+    q.begin = (QueryFn)glfwGetProcAddress("glBeginQuery");
+    q.end = (EndQueryFn)glfwGetProcAddress("glEndQuery");
+    q.result = (QueryResultFn)glfwGetProcAddress("glGetQueryObjectuiv");
+    if (q.gen != nullptr) q.gen(1, &q.id);
+    return q;
+}
+
+static void fill_begin(const FillQuery &q)
+{
+    rlDrawRenderBatchActive();
+    q.begin(GL_SAMPLES_PASSED_, q.id);
+}
+
+static unsigned fill_end(const FillQuery &q)
+{
+    rlDrawRenderBatchActive();
+    q.end(GL_SAMPLES_PASSED_);
+    unsigned n = 0;
+    q.result(q.id, GL_QUERY_RESULT_, &n);
+    return n;
+}
 #endif
 
 // --- allocation counting (the link wraps malloc, calloc and realloc) ---
@@ -73,66 +119,9 @@ void operator delete[](void *p) noexcept { free(p); }
 void operator delete(void *p, size_t) noexcept { free(p); }
 void operator delete[](void *p, size_t) noexcept { free(p); }
 
-// --- the busy map ---
+// --- the busy map (busy_map.h) ---
 
-// How many actors of each kind the busy map carries: the trail of a wreck
-// (sparks of both sizes it sheds) around a battle's crews, shots and auras.
-struct ActorLoad { int32_t count; int32_t draw_type; int32_t cell_x; float scale; float scale_spread; uint8_t flicker; };
-
-static const ActorLoad actor_load[] = {
-    { 150, 1,  1, 1.0f,  1.0f,  1 },   // big sparks of a wreck: wave shader, flicker
-    { 150, 1,  1, 0.25f, 0.25f, 1 },   // its small sparks
-    {  10, 3,  2, 3.0f,  0.0f,  1 },   // auras: five additive copies
-    {  24, 0,  3, 4.0f,  0.0f,  0 },   // shots in flight
-    {   6, 0,  1, 3.0f,  0.0f,  0 },   // bodies, the wreck, ship copies
-    {  12, 9,  0, 3.0f,  0.0f,  0 },   // crew with health bars
-    {   1, 8,  0, 1.0f,  0.0f,  0 },   // celestial fire
-    {   1, 11, 0, 1.0f,  0.0f,  0 },   // voidstar copy
-    {   1, 12, 0, 2.0f,  0.0f,  0 },   // warp coil copy
-};
-
-static void input_at_60(int, InputFrame *out, void *)
-{
-    out->frame_time = 1.0f / 60.0f;
-    out->mouse = Vector2{ 700.0f, 500.0f };
-}
-
-static void build_busy_map(int actor_percent)
-{
-    seed_random(7);
-    new_game();
-    game.screen = SCREEN_PLAY;
-    game.crt_enabled = getenv("ZV_BENCH_CRT_OFF") == nullptr ? 1 : 0;
-    game.scanner_level = 2;
-    game.wanted_alpha = 1.0f;
-    game.wanted_turns = 5;
-    game.savings = 40000;
-    game.money = 9000;
-    game.selected_node = ships[3].node;
-    if (getenv("ZV_BENCH_NO_PULSE") == nullptr)
-        for (int32_t n = 0; n < MAX_NODES; n++)
-            if (nodes[n].exists && nodes[n].planet_sprite > 0) { nodes[n].pulse_turns = 9; break; }
-
-    // Actors around the view centre; they stand still (behaviour 0) so the
-    // load stays the same for the whole run.
-    Vector2 centre = ships[0].pos;
-    for (const ActorLoad &load : actor_load) {
-        for (int32_t k = 0; k < load.count * actor_percent / 100; k++) {
-            int32_t slot = acquire_actor(centre.x - 600.0f + (float)random_int(1200),
-                                         centre.y - 450.0f + (float)random_int(900), 0.0f, load.cell_x, false);
-            if (slot < 0) break;
-            Actor &a = actors[slot];
-            a.cell_w = a.cell_h = 32;
-            a.scale = load.scale + load.scale_spread * (float)random_int(1000) / 1000.0f;
-            a.draw_type = load.draw_type;
-            a.flicker = load.flicker;
-            a.tint = Color{ 255, 161, 0, 255 };
-            a.health = 70;
-            a.rotation = (float)random_int(360);
-        }
-    }
-    camera.target = centre;
-}
+static int8_t load_row_of[MAX_ACTORS];   // which row of the load a slot was filled from
 
 // Extra layers the breakdown adds, one at a time, to the reference frame.
 enum Extra { EXTRA_NONE, EXTRA_STARS, EXTRA_LINKS, EXTRA_NODES, EXTRA_ACTORS, EXTRA_HUD, EXTRA_COUNT };
@@ -156,15 +145,21 @@ static void draw_extra(Extra extra)
 
 // The layers every frame draws whatever the state: clear, nebula, galaxy
 // rectangle, and the copy to the window (through the CRT like the game's).
-static void reference_frame(Extra extra = EXTRA_NONE)
+// The composed reference draws the nebula and the rectangle as the game now
+// does, as one layer blended at start-up: the least a frame can cost.
+static void reference_frame(Extra extra = EXTRA_NONE, bool composed = false)
 {
     BeginDrawing();
     BeginTextureMode(scene_target);
     ClearBackground(Color{ 0, 0, 0, 255 });
     clamp_camera();
     BeginMode2D(camera);
-    if (extra == EXTRA_STARS) {
-        draw_galaxy_background();   // draws the nebula and the rectangle itself
+    if (composed) {
+        draw_galaxy_base();
+    } else if (extra == EXTRA_STARS) {
+        lean_drawing = false;
+        draw_galaxy_background();   // draws the nebula and the rectangle itself, as two layers
+        lean_drawing = true;
     } else {
         draw_sprite_rotated(tex_stars, 0, 0, 1280, 1024, tex_stars.width, tex_stars.height, 0.0f, 9.0f,
                             Fade(WHITE, 0.75f));
@@ -181,6 +176,66 @@ static void reference_frame(Extra extra = EXTRA_NONE)
     EndDrawing();
 }
 
+#if !defined(__EMSCRIPTEN__)
+// One frame of the game's layers, each counted on its own: the pixels it
+// fills, in full screens of 1280x1024.
+static void report_fill()
+{
+    FillQuery q = fill_query();
+    if (q.gen == nullptr || q.begin == nullptr || q.end == nullptr || q.result == nullptr) {
+        printf("fill: no occlusion queries here\n");
+        return;
+    }
+    auto measure = [&](const char *name, void (*draw)()) {
+        fill_begin(q);
+        draw();
+        unsigned n = fill_end(q);
+        printf("fill %-26s %9u px  %5.3f screens\n", name, n, (double)n / (1280.0 * 1024.0));
+    };
+    BeginDrawing();
+    BeginTextureMode(scene_target);
+    ClearBackground(Color{ 0, 0, 0, 255 });
+    clamp_camera();
+    BeginMode2D(camera);
+    measure("nebula", [] {
+        draw_sprite_rotated(tex_stars, 0, 0, 1280, 1024, tex_stars.width, tex_stars.height, 0.0f, 9.0f,
+                            Fade(WHITE, 0.75f));
+    });
+    measure("galaxy rectangle", [] { DrawRectangle(0, 0, 5120, 4096, Fade(Color{ 0, 121, 241, 255 }, 0.25f)); });
+    measure("nebula and rectangle, composed", draw_galaxy_base);
+    lean_drawing = false;
+    measure("stars + nebula + rectangle", draw_galaxy_background);
+    lean_drawing = true;
+    measure("links", draw_links);
+    measure("nodes and ships", draw_nodes_and_ships);
+    fill_draw_order();
+    sort_draw_order(0, DRAW_ORDER_SIZE - 1);
+    static const char *const row_names[] = { "big sparks", "small sparks", "auras", "shots", "bodies",
+                                             "crew", "celestial fire", "voidstar", "warp coil" };
+    static uint8_t was_shown[MAX_ACTORS];
+    for (int32_t i = 0; i < MAX_ACTORS; i++) was_shown[i] = actors[i].shown;
+    for (int row = 0; row < BUSY_LOAD_ROWS; row++) {
+        for (int32_t i = 0; i < MAX_ACTORS; i++) actors[i].shown = was_shown[i] && load_row_of[i] == row;
+        char name[40];
+        snprintf(name, sizeof name, "actors: %s", row_names[row]);
+        measure(name, draw_actors);
+    }
+    for (int32_t i = 0; i < MAX_ACTORS; i++) actors[i].shown = was_shown[i];
+    measure("hud", draw_hud);
+    EndMode2D();
+    EndTextureMode();
+    measure("copy to the window", [] {
+        Rectangle source = { 0.0f, 0.0f, (float)scene_target.texture.width, (float)-scene_target.texture.height };
+        if (game.crt_enabled) BeginShaderMode(crt_shader);
+        DrawTexturePro(scene_target.texture, source, Rectangle{ 0.0f, 0.0f, 1280.0f, 1024.0f },
+                       Vector2{ 0.0f, 0.0f }, 0.0f, WHITE);
+        if (game.crt_enabled) EndShaderMode();
+    });
+    EndDrawing();
+    measure("the game's whole frame", draw_frame);
+}
+#endif
+
 static double seconds(clockid_t clock)
 {
     timespec t;
@@ -188,21 +243,30 @@ static double seconds(clockid_t clock)
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-struct Tally { double wall, cpu; long frames, allocs; };
+struct Tally { double wall, cpu, process; long frames, allocs; };
 
 // One round of frames of one kind; the game's frame is the whole frame step:
 // one world tick and the drawing.
-static void run_round(bool game_frame, int frames, Tally *tally, Extra extra = EXTRA_NONE)
+enum FrameKind { FRAME_REFERENCE, FRAME_COMPOSED_REFERENCE, FRAME_GAME, FRAME_GAME_PLAIN };
+
+static void run_round(FrameKind kind, int frames, Tally *tally, Extra extra = EXTRA_NONE)
 {
     long before = allocations;
     double wall = seconds(CLOCK_MONOTONIC), cpu = seconds(CLOCK_THREAD_CPUTIME_ID);
+    double process = seconds(CLOCK_PROCESS_CPUTIME_ID);
     for (int i = 0; i < frames; i++) {
-        if (game_frame) frame_step();
-        else reference_frame(extra);
+        if (kind == FRAME_GAME || kind == FRAME_GAME_PLAIN) {
+            lean_drawing = kind == FRAME_GAME;
+            frame_step();
+            lean_drawing = true;
+        } else {
+            reference_frame(extra, kind == FRAME_COMPOSED_REFERENCE);
+        }
         frame_drawn();
     }
     tally->wall += seconds(CLOCK_MONOTONIC) - wall;
     tally->cpu += seconds(CLOCK_THREAD_CPUTIME_ID) - cpu;
+    tally->process += seconds(CLOCK_PROCESS_CPUTIME_ID) - process;
     tally->frames += frames;
     tally->allocs += allocations - before;
 }
@@ -210,8 +274,10 @@ static void run_round(bool game_frame, int frames, Tally *tally, Extra extra = E
 static void report(const char *name, const Tally &t)
 {
     double ms = 1000.0 * t.wall / (double)t.frames, cpu_ms = 1000.0 * t.cpu / (double)t.frames;
-    printf("%-10s %6ld frames  %7.2f fps  %7.3f ms/frame  main-thread CPU %7.3f ms/frame  allocations %ld\n",
-           name, t.frames, 1000.0 / ms, ms, cpu_ms, t.allocs);
+    double process_ms = 1000.0 * t.process / (double)t.frames;
+    printf("%-10s %6ld frames  %7.2f fps  %7.3f ms/frame  main-thread CPU %7.3f ms/frame  "
+           "all-thread CPU %7.3f ms/frame  allocations %ld\n",
+           name, t.frames, 1000.0 / ms, ms, cpu_ms, process_ms, t.allocs);
 }
 
 int main(int argc, char **argv)
@@ -224,31 +290,52 @@ int main(int argc, char **argv)
 
     startup();
     ClearWindowState(FLAG_VSYNC_HINT);
-    set_input_script(input_at_60, nullptr);
-    build_busy_map(actor_percent);
+    set_input_script(busy_input_at_60, nullptr);
+    build_busy_map(actor_percent, getenv("ZV_BENCH_NO_PULSE") == nullptr, getenv("ZV_BENCH_CRT_OFF") == nullptr,
+                   load_row_of);
 
     int32_t live = 0;
     for (const Actor &a : actors) live += a.in_use;
-    for (int i = 0; i < 30; i++) { frame_step(); reference_frame(); }   // warm up both paths
+    for (int i = 0; i < 30; i++) { frame_step(); reference_frame(); reference_frame(EXTRA_NONE, true); }   // warm up
 
-    Tally game_tally = {}, reference_tally = {};
+    bool plain_too = getenv("ZV_BENCH_PLAIN") != nullptr;
+    Tally game_tally = {}, reference_tally = {}, composed_tally = {}, plain_tally = {};
     for (int r = 0; r < rounds; r++) {
-        run_round(false, frames, &reference_tally);
-        run_round(true, frames, &game_tally);
+        run_round(FRAME_REFERENCE, frames, &reference_tally);
+        run_round(FRAME_GAME, frames, &game_tally);
+        run_round(FRAME_COMPOSED_REFERENCE, frames, &composed_tally);
+        if (plain_too) run_round(FRAME_GAME_PLAIN, frames, &plain_tally);
     }
     printf("busy map: %d stars, %d live actors, CRT %s\n", 1280 + 1024 + 640 + 384, live,
            game.crt_enabled ? "on" : "off");
     report("reference", reference_tally);
+    report("composed", composed_tally);
     report("game", game_tally);
+    if (plain_too) {
+        report("game plain", plain_tally);
+        printf("the game's frame without its fill savings, against the reference: wall %.3f", plain_tally.wall / reference_tally.wall);
+        if (reference_tally.process > 0.0) printf("  all-thread CPU %.3f", plain_tally.process / reference_tally.process);
+        printf("\n");
+    }
+    // The yardstick stays the two-layer reference, so figures compare across
+    // versions; the composed one shows what the game's own layers cost now.
+    printf("against the composed reference: wall %.3f", game_tally.wall / composed_tally.wall);
+    if (composed_tally.process > 0.0) printf("  all-thread CPU %.3f", game_tally.process / composed_tally.process);
+    printf("\n");
     printf("ratio game/reference: wall %.3f", game_tally.wall / reference_tally.wall);
-    if (reference_tally.cpu > 0.0) printf("  main-thread CPU %.3f\n", game_tally.cpu / reference_tally.cpu);
+    if (reference_tally.cpu > 0.0)
+        printf("  main-thread CPU %.3f  all-thread CPU %.3f\n", game_tally.cpu / reference_tally.cpu,
+               game_tally.process / reference_tally.process);
     else printf("  (no thread CPU clock here)\n");   // the browser has none
 
+#if !defined(__EMSCRIPTEN__)
+    if (getenv("ZV_BENCH_FILL") != nullptr) report_fill();
+#endif
     // Where the difference goes: the reference plus one layer at a time.
     if (getenv("ZV_BENCH_BREAKDOWN") == nullptr) return 0;
     Tally extra_tally[EXTRA_COUNT] = {};
     for (int r = 0; r < rounds; r++)
-        for (int e = 0; e < EXTRA_COUNT; e++) run_round(false, frames, &extra_tally[e], (Extra)e);
+        for (int e = 0; e < EXTRA_COUNT; e++) run_round(FRAME_REFERENCE, frames, &extra_tally[e], (Extra)e);
     for (int e = 0; e < EXTRA_COUNT; e++) report(extra_names[e], extra_tally[e]);
     return 0;
 }
