@@ -57,6 +57,18 @@ for song in m_001 m_002; do
   fi
   cp "$music/$song.mp3" "$data.new/sfx/$song.mp3"
 done
+# The art tool's PNGs are written with light deflate; the page's copies are packed
+# again losslessly (optipng keeps colour type, bit depth and palette as they are, so
+# every picture loads as the same image): 578 KB of pictures become about 226 KB.
+small=$web/gfx-small
+mkdir -p "$small"
+for png in "$desktop"/run/gfx/*.png; do
+  name=$(basename "$png")
+  if [ ! -f "$small/$name" ] || [ "$png" -nt "$small/$name" ]; then
+    optipng -quiet -o2 -nb -nc -np -nx -out "$small/$name.new" "$png" && mv "$small/$name.new" "$small/$name"
+  fi
+  cp "$small/$name" "$data.new/gfx/$name"
+done
 if [ -f "$data.stamp" ] && diff -r -q "$data" "$data.new" >/dev/null 2>&1; then
   rm -rf "$data.new"
 else

@@ -24,7 +24,7 @@ packages=(
   sox lame espeak-ng
   clang libclang-rt-14-dev ccache
   mingw-w64 wine wine64                # the Windows build and its tests under Wine
-  emscripten chromium python3   # the web build, its browser tests and its static server
+  emscripten chromium python3 optipng   # the web build, its browser tests and its static server
 )
 
 as_root() {
