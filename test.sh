@@ -3,9 +3,9 @@
 #   normal    the suite on the normal build (build/), tests side by side;
 #   web       the web build (build-web/) played in the system Chromium;
 #   windows   the Windows build (build-win64/) and its zip, the game played under Wine;
-#   release   dist/ packed from those builds (scripts/release.sh), each download tested as a
-#             player gets it: .deb, tarball, Windows zip, web zip (offline too), SHA256SUMS;
 #   sanitize  the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
+#   release   dist/ packed from the builds above (scripts/release.sh), each download tested as a
+#             player gets it: .deb, tarball, Windows zip, web zip (offline too), SHA256SUMS;
 #   fuzz      the libFuzzer targets for the files the game reads, for a bounded time.
 # Each stage is scripts/stages/<name>.sh with two steps, "build" and "test". A stage's build runs
 # in the background, at low priority, while the stage before it tests, so compiling fills the
@@ -21,7 +21,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
 # The stages, in order. A platform stage plugs in by adding scripts/stages/<name>.sh and its name here.
-stages=(normal web windows release sanitize fuzz)
+stages=(normal web windows sanitize release fuzz)
 if [ -n "${ZV_STAGES:-}" ]; then read -ra stages <<<"$ZV_STAGES"
 elif [ "${ZV_QUICK:-0}" = 1 ]; then stages=(normal)
 fi
