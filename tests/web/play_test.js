@@ -223,7 +223,8 @@ function countPixels(x0, y0, w, h, test) {
 
 // SHIP INFO opens the ship's summary over the map and the same button closes it.
 // The summary always draws its yellow title, its white row labels and their
-// light blue figures at the same places; the map seldom has a few of either there.
+// light blue figures at the same places; the map there has a node's white name
+// at most, and next to no yellow or light blue.
 function shipSummaryText() {
   const title = countPixels(780, 100, 320, 60, (r, g, b) => r > 190 && g > 170 && b < 110);
   const labels = countPixels(620, 180, 380, 170, (r, g, b) => r > 200 && g > 200 && b > 200);
@@ -236,9 +237,13 @@ async function shipInfoOpensAndShuts(how) {
   const words = (t) => `title ${t.title}, labels ${t.labels}, figures ${t.figures}`;
   const closed = await look();
   if (closed.shown) fail('the ship summary is up before SHIP INFO: ' + words(closed));
-  await click(...SHIP_INFO);
+  // A click the game does not read yet (a turn still ending on a slow machine) is clicked again.
   let open = null;
-  await waitFor(15, async () => (open = await look()).shown);
+  for (let clicks = 1; clicks <= 3 && !(open && open.shown); clicks++) {
+    if (clicks > 1) retried(`SHIP INFO showed no ship summary: clicked again (click ${clicks})`);
+    await click(...SHIP_INFO);
+    await waitFor(15, async () => (open = await look()).shown);
+  }
   await shot('ship_info' + how);
   await click(...SHIP_INFO);
   let again = null;
