@@ -221,22 +221,36 @@ function countPixels(x0, y0, w, h, test) {
   return n;
 }
 
-// SHIP INFO opens a panel over the map and the same button closes it.
+// SHIP INFO opens the ship's summary over the map and the same button closes it.
+// The summary always draws its yellow title, its white row labels and their
+// light blue figures at the same places; the map there has a node's white name
+// at most, and next to no yellow or light blue.
+function shipSummaryText() {
+  const title = countPixels(780, 100, 320, 60, (r, g, b) => r > 190 && g > 170 && b < 110);
+  const labels = countPixels(620, 180, 380, 170, (r, g, b) => r > 200 && g > 200 && b > 200);
+  const figures = countPixels(1000, 180, 240, 170, (r, g, b) => b > 180 && g > 160 && r < 140);
+  return { title, labels, figures, shown: title > 500 && labels > 3000 && figures > 1500 };
+}
+
 async function shipInfoOpensAndShuts(how) {
-  const panel = [200, 200, 880, 560];
-  await point(640, 300); await frames(); await shot();
-  const closedLum = await lum(...panel);
-  await click(...SHIP_INFO);
-  await sleep(1500);
+  const look = async () => { await point(640, 300); await frames(); await shot(); return shipSummaryText(); };
+  const words = (t) => `title ${t.title}, labels ${t.labels}, figures ${t.figures}`;
+  const closed = await look();
+  if (closed.shown) fail('the ship summary is up before SHIP INFO: ' + words(closed));
+  // A click the game does not read yet (a turn still ending on a slow machine) is clicked again.
+  let open = null;
+  for (let clicks = 1; clicks <= 3 && !(open && open.shown); clicks++) {
+    if (clicks > 1) retried(`SHIP INFO showed no ship summary: clicked again (click ${clicks})`);
+    await click(...SHIP_INFO);
+    await waitFor(15, async () => (open = await look()).shown);
+  }
   await shot('ship_info' + how);
-  const openLum = await lum(...panel);
   await click(...SHIP_INFO);
-  await sleep(1500);
-  await point(640, 300); await frames(); await shot();
-  const againLum = await lum(...panel);
-  console.log(`ship info${how}: panel area brightness closed ${closedLum}, open ${openLum}, closed again ${againLum}`);
-  if (!(Math.abs(openLum - closedLum) > 10)) fail('SHIP INFO did not open');
-  if (!(Math.abs(againLum - closedLum) < Math.abs(openLum - closedLum) / 2)) fail('SHIP INFO did not close');
+  let again = null;
+  await waitFor(15, async () => !(again = await look()).shown);
+  console.log(`ship info${how}: summary text pixels closed (${words(closed)}), open (${words(open)}), closed again (${words(again)})`);
+  if (!open.shown) fail('SHIP INFO did not open');
+  if (again.shown) fail('SHIP INFO did not close');
 }
 
 // Escape, tapped, ends play; a menu waiting at that moment is answered first.
@@ -279,15 +293,17 @@ async function tutorialTrade() {
   // The tutorial's galaxy is always the same: a chain of nodes one picture-pixel
   // row apart from node 0 at the top left, the planet at node 2 offering cargo.
   // Its nodes sit above the camera's lowest reach, so the camera's y is pinned
-  // and a node is drawn at its world y; a long drag pins x to the left edge too,
-  // and an exact drag from there puts it where a node can be tapped.
+  // and a node is drawn at its world y; long drags pin x to the left edge too,
+  // and an exact drag from there puts it where a node can be tapped. The camera
+  // follows the ship, so after a journey its left edge may be anywhere up to
+  // 3840 (the world 5120 wide, the picture 1280): four drags of 1200 reach 0.
   await tap(...TITLE_TUTORIAL);
   if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail('a tap on TUTORIAL did not start it');
   await point(640, 300);
   await tapKey('F2');
   const NODE_2 = [1998, 430];
   const cameraAt = async (x) => {   // returns where a world place is drawn then
-    await fingerDrag([40, 600], [1240, 600]);
+    for (let k = 0; k < 4; k++) await fingerDrag([40, 600], [1240, 600]);
     await fingerDrag([640 + (x - 640) / 2, 600], [640 - (x - 640) / 2, 600]);
     await sleep(300);
     return ([wx, wy]) => [Math.round(wx - x + 640), Math.round(wy)];
