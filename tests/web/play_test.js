@@ -594,19 +594,54 @@ async function playThrough(url) {
       const p = ns && ns.find((n) => n.node === a), q = ns && ns.find((n) => n.node === b);
       return p && q ? Math.hypot(p.x - q.x, p.y - q.y) : 0;
     };
-    const base = await view();
-    if (!base || base.length < 2) fail('too few nodes on screen to see a zoom');
-    await point(640, 500);
-    for (let k = 0; k < 3; k++) { await page.mouse.wheel(0, 100); await frames(2); }
-    await sleep(1500);
-    await shot();
-    let out = null, zoom = 0;
-    for (const z of [0.5, 0.625, 0.75, 0.875, 1, 1.125, 1.25, 1.375, 1.5]) {   // the wheel's steps
-      const seen = read(z);
-      if (seen && (!out || seen.matched > out.matched)) { out = seen; zoom = z; }
+    // The wheel zooms about the middle of the picture, and at its deepest only the
+    // middle two thirds stay on screen, where the eye needs markers to read the
+    // map, and two alone may fit more than one place: the spot with the most nodes
+    // near it is dragged to the middle first. A star or a planet may hide a marker;
+    // then the wheel's click and the next spot, up to three.
+    let base = null, out = null, zoom = 0, both = [];
+    const spotsTried = [];
+    for (let attempt = 0; attempt < 3 && !(out && out.matched >= 2 && both.length >= 2); attempt++) {
+      if (attempt > 0) {
+        retried(`the zoomed map was not read with two known nodes: another spot dragged to the middle (try ${attempt + 1})`);
+        await click(640, 500, 'middle');
+        await sleep(1500);
+      }
+      base = await view();
+      if (!base || base.length < 2) fail('too few nodes on screen to see a zoom');
+      let spot = null;
+      for (const c of base.flatMap((n, i) => base.slice(i).map((m) => ({ x: (n.x + m.x) / 2, y: (n.y + m.y) / 2 })))) {
+        const near = base.filter((n) => Math.abs(n.x - c.x) < 380 && Math.abs(n.y - c.y) < 280).map((n) => n.node).sort();
+        const key = near.join(' ');
+        if (near.length >= 2 && !spotsTried.includes(key) && (!spot || near.length > spot.count)) spot = { ...c, key, count: near.length };
+      }
+      if (spot) {
+        spotsTried.push(spot.key);
+        await point(Math.round(spot.x), Math.round(spot.y));
+        await page.mouse.down({ button: 'right' });
+        await frames();
+        for (let k = 1; k <= 6; k++) {
+          const [px, py] = await toPage(spot.x + (640 - spot.x) * k / 6, spot.y + (512 - spot.y) * k / 6);
+          await page.mouse.move(px, py);
+          await frames(2);
+        }
+        await page.mouse.up({ button: 'right' });
+        await frames();
+        base = await view();
+        if (!base || base.length < 2) fail('too few nodes on screen to see a zoom');
+      }
+      await point(640, 500);
+      for (let k = 0; k < 3; k++) { await page.mouse.wheel(0, 100); await frames(2); }
+      await sleep(1500);
+      await shot();
+      out = null; zoom = 0;
+      for (const z of [0.5, 0.625, 0.75, 0.875, 1, 1.125, 1.25, 1.375, 1.5]) {   // the wheel's steps
+        const seen = read(z);
+        if (seen && (!out || seen.matched > out.matched)) { out = seen; zoom = z; }
+      }
+      // Two nodes on screen at both zooms, their distance before and after.
+      both = (out || []).filter((n) => base.some((b) => b.node === n.node));
     }
-    // Two nodes on screen at both zooms, their distance before and after.
-    const both = (out || []).filter((n) => base.some((b) => b.node === n.node));
     const [na, nb] = both.length >= 2 ? [both[0].node, both[1].node] : [base[0].node, base[1].node];
     const s0 = pairSpread(base, na, nb), s1 = pairSpread(out, na, nb);
     await shot('zoomed');
