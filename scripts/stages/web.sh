@@ -6,5 +6,6 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 case $1 in
   build) "$root/scripts/web_test_setup.sh" "$root/build" ;;
-  test)  "$root/scripts/run_tests.sh" "$root/build" -L '^web$' ;;
+  # The play-through reads a random galaxy by eye; a misread one gets a third try (each is named).
+  test)  ZV_TEST_TRIES=${ZV_TEST_TRIES:-3} "$root/scripts/run_tests.sh" "$root/build" -L '^web$' ;;
 esac
