@@ -55,9 +55,8 @@ async function toPage(x, y) {
   return [box.x + (x + 0.5) * box.width / 1280, box.y + (y + 0.5) * box.height / 1024];
 }
 
-// The game samples input once a frame, and a frame is one animation frame of
-// the page: a press counts only if it is held while the game draws a frame or
-// two, however slow the machine.
+// Waits until the page has drawn n animation frames, each one game frame, so
+// that what the game did with an input is on screen before the next look.
 async function frames(n = 3) {
   await page.evaluate((count) => new Promise((resolve) => {
     let seen = 0;
