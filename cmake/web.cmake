@@ -16,7 +16,7 @@ set(ZV_WEB_STAMP ${ZV_WEB_DATA}.stamp)   # rewritten by the staging whenever the
 set(ZV_WEB_LINK
   -Os -sENVIRONMENT=web
   -sUSE_GLFW=3 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0 -sEXPORTED_RUNTIME_METHODS=FS
   "SHELL:--preload-file ${ZV_WEB_DATA}@/")
 target_compile_options(zorvantis_core PRIVATE -Os)
 target_compile_options(zorvantis PRIVATE -Os)

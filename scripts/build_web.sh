@@ -41,12 +41,16 @@ mkdir -p "$data.new/shaders"
 cp -r "$desktop/run/gfx" "$desktop/run/sfx" "$data.new/"
 cp "$desktop/run/shaders/"*_100.fs "$data.new/shaders/"
 
-# The music is most of what the page fetches before its title: the web build
-# encodes the two tracks again from the sequencer's WAVs at 80 kbps joint stereo
-# (the desktop's are 160 kbps). Same rate and 1152-sample frames, no info tag,
-# so each still decodes to exactly one loop; the band the lower rate gives up
-# (above 13.5 kHz) is one laptop speakers barely play.
+# The music was most of what the page fetched before its title. It is left out of
+# the data packed for start-up: the page fetches it from site/music/ once the game
+# runs (page.js), while the title is up. The web build also encodes the two tracks
+# again from the sequencer's WAVs at 80 kbps joint stereo (the desktop's are
+# 160 kbps). Same rate and 1152-sample frames, no info tag, so each still decodes
+# to exactly one loop; the band the lower rate gives up (above 13.5 kHz) is one
+# laptop speakers barely play.
 music=$web/music
+rm -f "$data.new/sfx/m_001.mp3" "$data.new/sfx/m_002.mp3"
+mkdir -p "$web/site/music"
 mkdir -p "$music"
 for song in m_001 m_002; do
   wav=$desktop/tools/sound/$song.wav
@@ -55,7 +59,7 @@ for song in m_001 m_002; do
     lame --quiet -t -b "${ZV_WEB_MUSIC_KBPS:-80}" --resample 44.1 "$wav" "$music/$song.mp3.new"
     mv "$music/$song.mp3.new" "$music/$song.mp3"
   fi
-  cp "$music/$song.mp3" "$data.new/sfx/$song.mp3"
+  cmp -s "$music/$song.mp3" "$web/site/music/$song.mp3" || cp "$music/$song.mp3" "$web/site/music/$song.mp3"
 done
 # The art tool's PNGs are written with light deflate; the page's copies are packed
 # again losslessly (optipng keeps colour type, bit depth and palette as they are, so

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -161,6 +162,57 @@ TEST_F(MusicTest, LoadSoundsFillsTheBankAndTheTwoTracks)
     EXPECT_FLOAT_EQ(music_tracks[1].volume, 0.35f);
     EXPECT_GT(GetMusicTimeLength(music_tracks[0].music), 100.0f);
     EXPECT_EQ(log_text(), "");
+}
+
+// The browser page fetches the music once the title is up, so it can arrive after play has
+// asked the map music to fade in; it must then start as asked, with its own volume, and a
+// track already loaded is never loaded again.
+TEST_F(MusicTest, MusicArrivingAfterStartUpPlaysAsAskedMeanwhile)
+{
+    char here[4096], map_mp3[4200], battle_mp3[4200];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    snprintf(map_mp3, sizeof map_mp3, "%s/sfx/m_001.mp3", here);
+    snprintf(battle_mp3, sizeof battle_mp3, "%s/sfx/m_002.mp3", here);
+    char dir[] = "/tmp/zv_late_music_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    ASSERT_EQ(mkdir("sfx", 0700), 0);
+
+    load_late_music();   // nothing has arrived: nothing loads, nothing is logged
+    EXPECT_EQ(music_tracks[MAP_MUSIC].loaded, 0);
+    rewind_music(MAP_MUSIC);
+    fade_music_in(MAP_MUSIC);
+    updates(30);
+    EXPECT_EQ(music_tracks[MAP_MUSIC].state, MUSIC_FADING_IN);
+
+    ASSERT_EQ(symlink(map_mp3, "sfx/m_001.mp3"), 0);
+    load_late_music();
+    const MusicTrack &map = music_tracks[MAP_MUSIC];
+    EXPECT_EQ(map.loaded, 1);
+    EXPECT_EQ(map.state, MUSIC_FADING_IN);
+    EXPECT_FLOAT_EQ(map.fade, 0.0f);
+    EXPECT_FLOAT_EQ(map.volume, 0.3f);
+    EXPECT_EQ(music_tracks[BATTLE_MUSIC].loaded, 0);
+    updates(100);
+    EXPECT_EQ(map.state, MUSIC_PLAYING);
+    EXPECT_FLOAT_EQ(map.fade, 1.0f);
+
+    void *decoder = map.music.ctxData;
+    ASSERT_EQ(symlink(battle_mp3, "sfx/m_002.mp3"), 0);
+    load_late_music();
+    EXPECT_EQ(map.music.ctxData, decoder);
+    EXPECT_EQ(map.state, MUSIC_PLAYING);
+    EXPECT_EQ(music_tracks[BATTLE_MUSIC].loaded, 1);
+    EXPECT_EQ(music_tracks[BATTLE_MUSIC].state, MUSIC_STOPPED);
+    EXPECT_FLOAT_EQ(music_tracks[BATTLE_MUSIC].volume, 0.35f);
+
+    remove("sfx/m_001.mp3");
+    remove("sfx/m_002.mp3");
+    rmdir("sfx");
+    ASSERT_EQ(chdir(here), 0);
+    rmdir(dir);
+    EXPECT_EQ(log_text(), "Music arrived after start-up. Slot = 0\n"
+                          "Music arrived after start-up. Slot = 1\n");
 }
 
 // raylib 4.5 frees a stream's resampler before it takes the mixing lock, while the audio

@@ -66,8 +66,8 @@ function offlineRelease(loadGame) {
   if (!workers) { loadGame(); return; }
   if (!workers.controller) {
     loadGame();
-    const started = window.Module.onRuntimeInitialized;
-    window.Module.onRuntimeInitialized = () => { started(); workers.register('sw.js').catch(() => {}); };
+    // After the music too, so the worker's fetch finds every file in the browser's cache.
+    lateFilesFetched.then(() => workers.register('sw.js').catch(() => {}));
     return;
   }
   const whole = (worker) => new Promise((resolve) => {
@@ -161,6 +161,21 @@ function instantiateFetchedWasm(imports, receive) {
 function loadingDone() { loading.hidden = true; }
 // --- end of download progress ------------------------------------------------------
 
+// The music is not in the data the game needs before its title: the page fetches it once
+// the game runs, puts each track where the game looks for it (sfx/) and says so on
+// Module; between two frames the game loads what arrived. A track that cannot be fetched
+// is played as silence, as a missing file is on the desktop.
+const LATE_FILES = [['music/m_001.mp3', '/sfx/m_001.mp3'], ['music/m_002.mp3', '/sfx/m_002.mp3']];
+let lateFilesStarted;
+const lateFilesFetched = new Promise((resolve) => { lateFilesStarted = resolve; }).then(() => Promise.allSettled(
+  LATE_FILES.map(([url, file]) => fetch(url).then((response) => {
+    if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
+    return response.arrayBuffer();
+  }).then((bytes) => {
+    window.Module.FS.writeFile(file, new Uint8Array(bytes));
+    window.Module.zvLateFiles = true;
+  }).catch((e) => console.warn(`ZORVANTIS plays without ${file}: ${e.message}`)))));
+
 function hasWebGL() {
   try {
     const probe = document.createElement('canvas');
@@ -178,7 +193,7 @@ if (!hasWebGL()) {
     canvas,
     setStatus(text) { loadingStatus(text); if (text) say(text.replace(/\(.*\)/, '').trim() || 'Loading ZORVANTIS\u2026'); },
     instantiateWasm: instantiateFetchedWasm,
-    onRuntimeInitialized() { loadingDone(); say(''); canvas.focus(); },
+    onRuntimeInitialized() { loadingDone(); say(''); canvas.focus(); lateFilesStarted(); },
     onExit() { say('ZORVANTIS has ended.\nReload the page to play again.'); },
     onAbort(what) { loadingDone(); say('ZORVANTIS stopped with an error:\n' + what); },
   };

@@ -37,11 +37,10 @@
     mouse('mouseup', at, button, 0);
   }
 
-  // Emscripten's GLFW hands the page's deltaY to the game as the wheel's turn,
-  // as it is: one unit is one notch, and a positive turn zooms in.
+  // A mouse wheel's notch, as the browser reports it: 100 px, negative upwards (zoom in).
   function wheel(at, notches) {
     canvas.dispatchEvent(new WheelEvent('wheel', {
-      bubbles: true, cancelable: true, view: window, clientX: at.x, clientY: at.y, deltaY: notches, deltaMode: 0,
+      bubbles: true, cancelable: true, view: window, clientX: at.x, clientY: at.y, deltaY: -100 * notches, deltaMode: 0,
     }));
   }
 

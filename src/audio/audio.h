@@ -94,6 +94,7 @@ enum { SOUND_COUNT = 256 };
 extern Sound sound_bank[SOUND_COUNT];         // indexed by sound number; empty entries are silent
 
 void load_sounds();                           // start-up: synthesis, WAV, MP3 clips, volumes, music
+void load_late_music();                       // music files that arrived after start-up
 void set_sound(int number, float pitch, float volume);  // <= 0 leaves that property alone
 void play_sound(int n);                       // PlaySound(sound_bank[n]) with a range check
 float bank_volume(int number);                // the volume load_sounds gives it (1.0 when none)

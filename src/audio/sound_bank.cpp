@@ -31,6 +31,17 @@ static const float clip_volume = 0.3f;
 static const float map_music_volume = 0.3f;
 static const float battle_music_volume = 0.35f;
 
+struct MusicFile {
+    int track;
+    const char *path;
+    float volume;
+};
+
+static const MusicFile music_files[] = {
+    { MAP_MUSIC, "sfx/m_001.mp3", map_music_volume },
+    { BATTLE_MUSIC, "sfx/m_002.mp3", battle_music_volume },
+};
+
 Sound sound_bank[SOUND_COUNT];
 
 // Whether raylib gave sound N its buffer. With no audio device every load returns a sound
@@ -77,10 +88,29 @@ void load_sounds()
     for (int k = 0; k < CLIP_COUNT; k++) set_sound(FIRST_CLIP + k, 1.0f, clip_volume);
 
     init_music_tracks();
-    load_music(MAP_MUSIC, "sfx/m_001.mp3");
-    music_tracks[MAP_MUSIC].volume = map_music_volume;
-    load_music(BATTLE_MUSIC, "sfx/m_002.mp3");
-    music_tracks[BATTLE_MUSIC].volume = battle_music_volume;
+    for (const MusicFile &f : music_files) {
+        load_music(f.track, f.path);
+        music_tracks[f.track].volume = f.volume;
+    }
+}
+
+// The browser page fetches the music after the title is up, so its tracks arrive after
+// start-up. A track that is there now and was not loaded is loaded, and keeps the state
+// and fade it was asked for meanwhile: map music asked to fade in starts when it arrives.
+void load_late_music()
+{
+    for (const MusicFile &f : music_files) {
+        MusicTrack &t = music_tracks[f.track];
+        if (t.loaded || !FileExists(f.path)) continue;
+        int32_t state = t.state;
+        float fade = t.fade;
+        load_music(f.track, f.path);
+        t.volume = f.volume;
+        if (!t.loaded) continue;
+        t.state = state;
+        t.fade = fade;
+        log_message(LV_ERROR, "Music arrived after start-up. Slot = %d", f.track);   // level 1: always in the log
+    }
 }
 
 // The volume load_sounds gives a number; the sound tool's listening report mixes at it.

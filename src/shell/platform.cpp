@@ -26,6 +26,7 @@ struct InputSeam {
     InputFrame now;
     InputFrame before;
     QuitHandler quit;
+    LateFilesHandler late_files;
 };
 
 static InputSeam seam;
@@ -311,6 +312,31 @@ EM_ASYNC_JS(double, wait_animation_frame, (), {
     return clock.frame;
 });
 
+// The page fetches some files after the game has started (the music, once the title is up)
+// and says so on Module; the game is told between two frames.
+EM_JS(int, late_files_arrived, (), {
+    if (!Module.zvLateFiles) return 0;
+    Module.zvLateFiles = false;
+    return 1;
+});
+
+// Emscripten's GLFW hands raylib the page's raw deltaY: about 100 for one notch of a mouse
+// wheel, positive downwards, the reverse of the desktop's +1 per notch upwards. The page's
+// wheel events are read here instead, in the desktop's units: a notch is 100 px, 3 lines or
+// one page, and a touchpad's small moves give fractions of one, as they do on the desktop.
+EM_JS(double, take_wheel_notches, (), {
+    if (Module.zvWheel === undefined) {
+        Module.zvWheel = 0;
+        Module.canvas.addEventListener('wheel', (event) => {
+            const unit = event.deltaMode === 1 ? 3 : event.deltaMode === 2 ? 1 : 100;
+            Module.zvWheel -= event.deltaY / unit;
+        }, true);
+    }
+    const notches = Module.zvWheel;
+    Module.zvWheel = 0;
+    return notches;
+});
+
 // raylib takes the pointer's previous place and clears the wheel when a frame
 // ends; in the browser the events arrive only while the page has control, at
 // the start of the next frame, so code outside the frame step (the map's pan
@@ -331,7 +357,8 @@ static bool live_window_should_close()
     latch_next_frame();
     Vector2 after = GetMousePosition();
     web_mouse_delta = Vector2{ after.x - before.x, after.y - before.y };
-    web_wheel = GetMouseWheelMove();
+    web_wheel = (float)take_wheel_notches();
+    if (late_files_arrived() && seam.late_files != nullptr) seam.late_files();
     return false;
 }
 
@@ -353,6 +380,7 @@ bool in_window_should_close()
 }
 
 void set_quit_handler(QuitHandler handler) { seam.quit = handler; }
+void set_late_files_handler(LateFilesHandler handler) { seam.late_files = handler; }
 
 void quit_game()
 {

@@ -59,6 +59,12 @@ typedef void (*QuitHandler)();
 void set_quit_handler(QuitHandler handler);   // nullptr: back to exit(0)
 void quit_game();
 
+// Files that arrive after start-up: the browser page fetches the music once the title is
+// up. The handler runs between two frames when the page says they are in place; on the
+// desktop every file is there at start-up and it never runs.
+typedef void (*LateFilesHandler)();
+void set_late_files_handler(LateFilesHandler handler);
+
 // What differs between the platforms the game is built for (desktop, browser).
 int platform_glsl_version();                 // shader files: 330 for OpenGL 3.3, 100 for WebGL 1
 FILE *platform_open_log(const char *path);   // the event log; in the browser each line also goes to the console

@@ -4,7 +4,8 @@
 // server that compresses nothing (python3 -m http.server), and against one that
 // serves the site's precompressed .gz files as a compressing host would. Prints,
 // per site, the time until the game runs (its first log line in the console) and
-// until its title is on screen, and every file fetched before that.
+// until its title is on screen, every file fetched before the game runs, and what
+// the page fetches after that (the music).
 // Usage: node first_visit.js <site-dir> [<other-site-dir>] [runs = 2]
 // With two folders the visits alternate between them, so load from elsewhere
 // hits both alike.
@@ -62,13 +63,18 @@ async function visit(url) {
     const names = new Map();
     cdp.on('Network.responseReceived', (e) => names.set(e.requestId, e.response.url));
     let lastByte = 0;
+    const late = new Map();   // what the page fetches once the game runs (the music)
     cdp.on('Network.loadingFinished', (e) => {
-      lastByte = Date.now() - start;
       const name = (names.get(e.requestId) || '?').replace(url, '') || 'index.html';
-      files.set(name, (files.get(name) || 0) + e.encodedDataLength);
+      const into = running ? late : files;
+      if (!running) lastByte = Date.now() - start;
+      into.set(name, (into.get(name) || 0) + e.encodedDataLength);
     });
-    let running = 0, progressSeen = false;
-    page.on('console', (m) => { if (!running && m.text().startsWith('[log] ')) running = Date.now() - start; });
+    let running = 0, progressSeen = false, music = 0, tracks = 0;
+    page.on('console', (m) => {
+      if (!running && m.text().startsWith('[log] ')) running = Date.now() - start;
+      if (m.text().startsWith('[log] Music arrived after start-up') && ++tracks === 2) music = Date.now() - start;
+    });
     await page.goto(url, { waitUntil: 'commit' });
     // The title: its logo bright where the loading screen was black.
     let title = 0;
@@ -89,7 +95,12 @@ async function visit(url) {
       }
       await sleep(100);
     }
-    return { running, title, lastByte, files: [...files.entries()], progressSeen };
+    // The music comes after the title (a build that packs it with the data has it at once).
+    for (let i = 0; i < 600 && title && !music && files.size > 0; i++) {
+      if (!music && [...late.keys()].length === 0 && i > 50) break;
+      await sleep(100);
+    }
+    return { running, title, music, lastByte, files: [...files.entries()], late: [...late.entries()], progressSeen };
   } finally {
     await close();
   }
@@ -120,10 +131,12 @@ async function visit(url) {
       console.log(`${s.site} (${kind === 'plain' ? 'python3 -m http.server, nothing compressed' : 'host serving the .gz files'}):`);
       for (const [name, bytes] of list[0].files.sort()) console.log(`  ${name.padEnd(18)} ${mb(bytes).padStart(6)} MB on the wire`);
       const total = list[0].files.reduce((t, [, b]) => t + b, 0);
-      console.log(`  fetched ${mb(total)} MB; progress bar seen filling: ${list.every((v) => v.progressSeen) ? 'yes' : 'no'}`);
-      console.log(`  last byte in ${list.map((v) => (v.lastByte / 1000).toFixed(1)).join(' / ')} s;` +
+      console.log(`  fetched ${mb(total)} MB before the game runs; progress bar seen filling: ${list.every((v) => v.progressSeen) ? 'yes' : 'no'}`);
+      for (const [name, bytes] of list[0].late.sort()) console.log(`  then ${name.padEnd(13)} ${mb(bytes).padStart(6)} MB, fetched once the game runs`);
+      console.log(`  last byte before the game runs in ${list.map((v) => (v.lastByte / 1000).toFixed(1)).join(' / ')} s;` +
                   ` game running (first log line) ${list.map((v) => (v.running / 1000).toFixed(1)).join(' / ')} s;` +
-                  ` title on screen ${list.map((v) => (v.title / 1000).toFixed(1)).join(' / ')} s`);
+                  ` title on screen ${list.map((v) => (v.title / 1000).toFixed(1)).join(' / ')} s` +
+                  (list.some((v) => v.music) ? `; music loaded ${list.map((v) => (v.music / 1000).toFixed(1)).join(' / ')} s` : ''));
     }
   });
 })();

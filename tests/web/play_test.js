@@ -456,6 +456,12 @@ async function playThrough(url) {
     console.log(`shaders: ${programs} programs linked (the default one and the four effects)`);
     if (programs !== 5) fail('not every shader linked');
 
+    // The music is not in the start-up data: the page fetches it once the game runs, and the
+    // game loads each track as it arrives.
+    const musicArrived = (k) => logLines.includes(`Music arrived after start-up. Slot = ${k}`);
+    if (!(await waitFor(60, async () => musicArrived(0) && musicArrived(1)))) fail('the music did not arrive after start-up');
+    console.log('music: both tracks arrived after start-up and were loaded');
+
     // Scaled to fit at 5:4 with crisp pixels.
     const box = await canvas.boundingBox();
     const style = await canvas.evaluate((c) => getComputedStyle(c).imageRendering);
@@ -630,7 +636,8 @@ async function playThrough(url) {
         if (!base || base.length < 2) fail('too few nodes on screen to see a zoom');
       }
       await point(640, 500);
-      for (let k = 0; k < 3; k++) { await page.mouse.wheel(0, 100); await frames(2); }
+      // Two notches upwards, as a mouse wheel reports them (100 px each): two steps in.
+      for (let k = 0; k < 2; k++) { await page.mouse.wheel(0, -100); await frames(2); }
       await sleep(1500);
       await shot();
       out = null; zoom = 0;
@@ -652,6 +659,8 @@ async function playThrough(url) {
                 `after the wheel's click ${back ? back.length : 0} nodes read`);
     if (!out || out.matched < 2) fail('after the wheel the eye reads no map at any zoom');
     if (zoom === 1 || !(s1 > 0 && Math.abs(s1 - s0) > 0.1 * s0)) fail('the wheel did not zoom the map');
+    // 1.25: a raw 100 px per notch would have gone to the deepest zoom (1.5), reversed to the widest (0.5).
+    if (zoom < 1.125 || zoom > 1.375) fail(`two notches of the wheel upwards gave zoom ${zoom}, not about 1.25`);
     if (!back || back.length < 2) fail('the wheel click did not bring the usual zoom back');
 
     await shipInfoOpensAndShuts('');
