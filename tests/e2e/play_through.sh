@@ -109,10 +109,12 @@ settle() {
 # A destination on screen and clear of the HUD and buttons: the likeliest
 # planet, else the farthest node, so the next view shows new ground; when
 # every node in view was tried, the one tried least, the farthest of those.
-pick_destination() {   # $1: nodes already tried, once for every time
-  awk -v tried="$1" '
-    BEGIN { n = split(tried, t, " "); for (i = 1; i <= n; i++) times[t[i]]++ }
-    $3 > 60 && $3 < 1220 && $4 > 70 && $4 < 900 && NR > 1 {
+# A node the ship could not set off for is never picked again: no route reaches it.
+pick_destination() {   # $1: nodes already tried, once for every time; $2: nodes no route reaches
+  awk -v tried="$1" -v unreachable="$2" '
+    BEGIN { n = split(tried, t, " "); for (i = 1; i <= n; i++) times[t[i]]++
+            n = split(unreachable, u, " "); for (i = 1; i <= n; i++) cut[u[i]] = 1 }
+    $3 > 60 && $3 < 1220 && $4 > 70 && $4 < 900 && NR > 1 && !($2 in cut) {
       d = ($3 - 640) ^ 2 + ($4 - 512) ^ 2
       k = times[$2] + 0
       if (any == "" || k < anyk || (k == anyk && d > anyd)) { any = $2 " " $3 " " $4; anyk = k; anyd = d }
@@ -152,7 +154,7 @@ echo "playing"
 # A galaxy can be unkind (a voidstar next door, no planet within reach): after
 # ten journeys without a trade, the player starts a new game, twice at most.
 for game_try in 1 2 3; do
-tried=""; dest=""; from=""; start_node=""; moved=0; stays=0; over=0
+tried=""; unreachable=""; dest=""; from=""; start_node=""; moved=0; stays=0; over=0
 for journey in $(seq 1 10); do
   here=$(settle); case $? in 0) ;; 2) over=1; break ;; *) fail "the camera never came to rest" ;; esac
   [ -n "$start_node" ] || start_node=$here
@@ -180,6 +182,7 @@ for journey in $(seq 1 10); do
       continue
     fi
   fi
+  if [ -n "$dest" ] && [ "$here" = "$from" ]; then unreachable="$unreachable $dest"; fi
   stays=0
   tried="$tried $here"
   read -r hx hy <<<"$(node_place "$here")"
@@ -193,8 +196,12 @@ for journey in $(seq 1 10); do
     fi
   fi
   [ -f "$work/traded" ] && break
-  read -r dest dx dy <<<"$(pick_destination "$tried")"
-  [ -n "$dest" ] || fail "no node to travel to"
+  read -r dest dx dy <<<"$(pick_destination "$tried" "$unreachable")"
+  if [ -z "$dest" ]; then
+    [ -n "$unreachable" ] || fail "no node to travel to"
+    retried "journey $journey: no node in view that a route reaches from node $here"
+    break
+  fi
   echo "journey $journey: node $here to node $dest"
   from=$here
   tried="$tried $dest"   # counted: a node that could not be reached is aimed at last
