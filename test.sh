@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # test.sh -- set everything up and run every test, stage by stage:
 #   normal    the suite on the normal build (build/), tests side by side;
+#   sanitize  the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
 #   web       the web build (build-web/) played in the system Chromium;
 #   windows   the Windows build (build-win64/) and its zip, the game played under Wine;
-#   sanitize  the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
 #   release   dist/ packed from the builds above (scripts/release.sh), each download tested as a
 #             player gets it: .deb, tarball, Windows zip, web zip (offline too), SHA256SUMS;
 #   fuzz      the libFuzzer targets for the files the game reads, for a bounded time.
@@ -21,7 +21,8 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
 # The stages, in order. A platform stage plugs in by adding scripts/stages/<name>.sh and its name here.
-stages=(normal web windows sanitize release fuzz)
+# The longest build (the sanitizers') comes second, beside the longest tests (the normal stage's).
+stages=(normal sanitize web windows release fuzz)
 if [ -n "${ZV_STAGES:-}" ]; then read -ra stages <<<"$ZV_STAGES"
 elif [ "${ZV_QUICK:-0}" = 1 ]; then stages=(normal)
 fi
