@@ -65,4 +65,11 @@ async function serve(folder, port) {
   throw new Error('the static server did not start: ' + log);
 }
 
-module.exports = { launch, serve };
+// A retry inside a test is named, and kept in retries.txt in the test's own folder, which
+// scripts/run_tests.sh lists at the end of the run (CTest shows nobody a passing test's output).
+function retried(what) {
+  console.log('  tried again: ' + what);
+  if (process.env.ZV_TEST_DIR) fs.appendFileSync(path.join(process.env.ZV_TEST_DIR, 'retries.txt'), what + '\n');
+}
+
+module.exports = { launch, serve, retried };

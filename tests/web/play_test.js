@@ -20,7 +20,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve } = require('./browser');
+const { launch, serve, retried } = require('./browser');
 
 const [siteDir, eyeBin, shotsDir] = process.argv.slice(2);
 if (!shotsDir) { console.error('usage: node play_test.js <site-dir> <eye-binary> <shots-dir>'); process.exit(2); }
@@ -43,12 +43,6 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function fail(message) { throw new Error(message); }
 
-// A retry inside the test is named, and kept in retries.txt in the test's own folder, which
-// scripts/run_tests.sh lists at the end of the run (CTest shows nobody a passing test's output).
-function retried(what) {
-  console.log('  tried again: ' + what);
-  if (process.env.ZV_TEST_DIR) fs.appendFileSync(path.join(process.env.ZV_TEST_DIR, 'retries.txt'), what + '\n');
-}
 
 async function toPage(x, y) {
   const box = await canvas.boundingBox();

@@ -13,7 +13,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve } = require('./browser');
+const { launch, serve, retried } = require('./browser');
 
 const [zip, eyeBin, shotsDir, mapPng, offlineScript, swTemplate] = process.argv.slice(2);
 if (!swTemplate) {
@@ -165,9 +165,10 @@ async function hiddenJourney() {
   const nodes = await view();
   if (!nodes || nodes.length < 3) fail('no galaxy on screen');
   const here = nodes[0];
-  const there = nodes.slice(1).filter((n) => n.x > 60 && n.x < 1220 && n.y > 70 && n.y < 900)
+  const near = nodes.slice(1).filter((n) => n.x > 60 && n.x < 1220 && n.y > 70 && n.y < 900)
     .map((n) => ({ ...n, d: Math.hypot(n.x - here.x, n.y - here.y) })).filter((n) => n.d > 60)
-    .sort((a, b) => a.d - b.d)[0];
+    .sort((a, b) => a.d - b.d);
+  let there = near[0];
   if (!there) fail('no node to travel to');
   // The camera follows the ship: once under way, the start node leaves its place on screen.
   const left = (ns) => {
@@ -189,10 +190,17 @@ async function hiddenJourney() {
   if (!(clock.longestWait > 10)) fail('no frame waited through the time the page was hidden');
   // A loaded machine draws a frame in up to about a second; the time away was 12.
   if (!(clock.longest < 5)) fail('a frame counted the time the page was hidden');
-  let again = Date.now() + 20000;
+  // No route may reach the nearest node: after the click again, the next nearest is chosen.
+  let again = Date.now() + 20000, clicks = 1;
   const gone = await waitFor(90, async () => {
     await answerEvents();
-    if (Date.now() > again) { await click(there.x, there.y); again = Infinity; }   // the travel click missed
+    if (Date.now() > again && clicks === 1) { await click(there.x, there.y); clicks = 2; again = Date.now() + 20000; }
+    else if (Date.now() > again && clicks === 2 && near[1]) {
+      retried(`no journey to node ${there.node}; node ${near[1].node} chosen instead`);
+      there = near[1];
+      await click(there.x, there.y); await sleep(800); await click(there.x, there.y);
+      clicks = 3;
+    }
     return left(await view());
   });
   await shot('after_hidden');
