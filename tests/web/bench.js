@@ -10,10 +10,16 @@ const { launch, serve } = require('./browser');
 
 const [webDir, frames = '60', rounds = '5', actors = '100', env = ''] = process.argv.slice(2);
 
+// Every file of the site, subfolders too (music/, which the page fetches once the game runs).
+function siteFiles(site, under = '') {
+  return fs.readdirSync(path.join(site, under), { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : 1))
+    .flatMap((e) => (e.isDirectory() ? siteFiles(site, path.join(under, e.name)) : [path.join(under, e.name)]));
+}
+
 function downloadSize() {
   const site = path.join(webDir, 'site');
   let raw = 0, gz = 0;
-  for (const name of fs.readdirSync(site).sort()) {
+  for (const name of siteFiles(site)) {
     if (name.endsWith('.gz')) continue;   // the host's precompressed copies, measured below as gzip
     const data = fs.readFileSync(path.join(site, name));
     const packed = zlib.gzipSync(data, { level: 9 }).length;
