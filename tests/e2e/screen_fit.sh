@@ -110,6 +110,7 @@ travel_by_click() {
     if [ "$marked" -lt 10 ] || [ "$quiet" -gt 5 ]; then sleep 2; continue; fi
     keep_screen "chosen_$mode"
     near=$(( (dx - 640) * (dx - 640) + (dy - 512) * (dy - 512) ))
+    local x0=$dx y0=$dy
     click "$dx" "$dy"
     local start=$SECONDS
     while [ $((SECONDS - start)) -lt 40 ]; do
@@ -118,6 +119,12 @@ travel_by_click() {
       view || continue
       now=$(awk 'NR == 1 { print $2 }' "$work/nodes.txt")
       read -r dx dy <<<"$(awk -v n="$dest" '$2 == n { print $3, $4; exit }' "$work/nodes.txt")"
+      # A journey moves the camera at once: a node still where it was clicked after 12 s
+      # is one no route reaches (the ship holds), and another node is tried.
+      if [ $((SECONDS - start)) -ge 12 ] && [ -n "$dx" ] && [ $(( (dx - x0) * (dx - x0) + (dy - y0) * (dy - y0) )) -le 16 ]; then
+        echo "node $dest has not moved on screen in 12 s: no journey"
+        break
+      fi
       # Arrived: its node is now the one nearest the centre (unless it was already), or
       # (by the map's edge, where the camera stops) it came well towards the centre.
       if { [ "$now" = "$dest" ] && [ "$dest" != "$here" ]; } || { [ -n "$dx" ] && [ $(( (dx - 640) * (dx - 640) + (dy - 512) * (dy - 512) )) -lt $((near - 60 * 60)) ]; }; then

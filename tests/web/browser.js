@@ -65,6 +65,33 @@ async function serve(folder, port) {
   throw new Error('the static server did not start: ' + log);
 }
 
+// A place in the game's 1280x1024 picture, in the page's pixels, wherever and however large
+// the canvas is shown.
+async function toPagePoint(canvas, x, y) {
+  const box = await canvas.boundingBox();
+  return [box.x + (x + 0.5) * box.width / 1280, box.y + (y + 0.5) * box.height / 1024];
+}
+
+// Waits until the page has drawn n animation frames, each one game frame, so
+// that what the game did with an input is on screen before the next look.
+async function animationFrames(page, n = 3) {
+  await page.evaluate((count) => new Promise((resolve) => {
+    let seen = 0;
+    const step = () => { if (++seen >= count) resolve(); else requestAnimationFrame(step); };
+    requestAnimationFrame(step);
+  }), n);
+}
+
+// A move the game sees: the pointer may already be there, so it comes from 3 px aside.
+async function pointAt(page, canvas, x, y) {
+  const [px, py] = await toPagePoint(canvas, x + 3, y);
+  await page.mouse.move(px, py);
+  await animationFrames(page);
+  const [qx, qy] = await toPagePoint(canvas, x, y);
+  await page.mouse.move(qx, qy);
+  await animationFrames(page);
+}
+
 // A retry inside a test is named, and kept in retries.txt in the test's own folder, which
 // scripts/run_tests.sh lists at the end of the run (CTest shows nobody a passing test's output).
 function retried(what) {
@@ -72,4 +99,4 @@ function retried(what) {
   if (process.env.ZV_TEST_DIR) fs.appendFileSync(path.join(process.env.ZV_TEST_DIR, 'retries.txt'), what + '\n');
 }
 
-module.exports = { launch, serve, retried };
+module.exports = { launch, serve, retried, toPagePoint, animationFrames, pointAt };

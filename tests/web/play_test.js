@@ -20,7 +20,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve, retried } = require('./browser');
+const { launch, serve, retried, toPagePoint, animationFrames, pointAt } = require('./browser');
 
 const [siteDir, eyeBin, shotsDir] = process.argv.slice(2);
 if (!shotsDir) { console.error('usage: node play_test.js <site-dir> <eye-binary> <shots-dir>'); process.exit(2); }
@@ -44,29 +44,9 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function fail(message) { throw new Error(message); }
 
 
-async function toPage(x, y) {
-  const box = await canvas.boundingBox();
-  return [box.x + (x + 0.5) * box.width / 1280, box.y + (y + 0.5) * box.height / 1024];
-}
-
-// Waits until the page has drawn n animation frames, each one game frame, so
-// that what the game did with an input is on screen before the next look.
-async function frames(n = 3) {
-  await page.evaluate((count) => new Promise((resolve) => {
-    let seen = 0;
-    const step = () => { if (++seen >= count) resolve(); else requestAnimationFrame(step); };
-    requestAnimationFrame(step);
-  }), n);
-}
-
-async function point(x, y) {   // a move the game sees: the pointer may already be there
-  const [px, py] = await toPage(x + 3, y);
-  await page.mouse.move(px, py);
-  await frames();
-  const [qx, qy] = await toPage(x, y);
-  await page.mouse.move(qx, qy);
-  await frames();
-}
+const toPage = (x, y) => toPagePoint(canvas, x, y);
+const frames = (n) => animationFrames(page, n);
+const point = (x, y) => pointAt(page, canvas, x, y);
 
 // Pressed and released back to back: the game must count it however short.
 async function click(x, y, button = 'left') {

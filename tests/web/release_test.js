@@ -13,7 +13,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve, retried } = require('./browser');
+const { launch, serve, retried, animationFrames, pointAt } = require('./browser');
 
 const [zip, eyeBin, shotsDir, mapPng, offlineScript, swTemplate] = process.argv.slice(2);
 if (!swTemplate) {
@@ -37,23 +37,8 @@ function run(command, args) {
 let page, canvas;
 const problems = [];
 
-async function toPage(x, y) {
-  const box = await canvas.boundingBox();
-  return [box.x + (x + 0.5) * box.width / 1280, box.y + (y + 0.5) * box.height / 1024];
-}
-async function frames(n = 3) {
-  await page.evaluate((count) => new Promise((resolve) => {
-    let seen = 0;
-    const step = () => { if (++seen >= count) resolve(); else requestAnimationFrame(step); };
-    requestAnimationFrame(step);
-  }), n);
-}
-async function point(x, y) {
-  const [px, py] = await toPage(x + 3, y);
-  await page.mouse.move(px, py); await frames();
-  const [qx, qy] = await toPage(x, y);
-  await page.mouse.move(qx, qy); await frames();
-}
+const frames = (n) => animationFrames(page, n);
+const point = (x, y) => pointAt(page, canvas, x, y);
 async function click(x, y) {
   await point(x, y);
   await page.mouse.down(); await frames(); await sleep(100);
