@@ -211,7 +211,7 @@ for journey in $(seq 1 10); do
 done
 [ -f "$work/traded" ] && break
 [ $game_try -lt 3 ] || fail "found no planet to trade with in three games"
-retried "no trade in game $game_try, ten journeys: a new game"
+retried "no trade in game $game_try after $journey journeys: a new game"
 [ $over = 1 ] || to_summary || fail "no summary after Escape"
 click $CONTINUE
 title_to_play
