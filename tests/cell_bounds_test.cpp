@@ -155,4 +155,56 @@ TEST_F(CellBoundsTest, EveryActorSheetDrawsTheSamePictureByItsBox)
     UnloadRenderTexture(target);
 }
 
+// Actors drawn out of order rely on the reach to tell drawings that cannot
+// touch: every pixel a boxed cell covers, turned, mirrored or rippled, lies in it.
+TEST_F(CellBoundsTest, ReachHoldsEveryPixelABoxedCellCovers)
+{
+    struct Sheet { const Texture2D *texture; int32_t cell; float scale; };
+    const Sheet sheet_list[] = {
+        { &tex_32x, 32, 1.0f },          { &tex_8x, 8, 4.0f },          { &tex_crew, 32, 1.0f },
+        { &tex_64x, 64, 0.5f },          { &tex_voidstar, 128, 0.3f },  { &tex_celestial_b, 173, 0.2f },
+    };
+    struct Way { float scale; float rotation; bool mirrored; bool wave; };
+    const Way ways[] = {
+        { 4.0f, 0.0f, false, false }, { 3.0f, 37.5f, true, false }, { 1.37f, 200.0f, false, true },
+        { 2.5f, 90.0f, true, true },  { 0.8f, 313.0f, false, false },
+    };
+    const int32_t SIDE = 256;
+    RenderTexture2D target = LoadRenderTexture(SIDE, SIDE);
+    for (const Sheet &sheet : sheet_list) {
+        int32_t columns = sheet.texture->width / sheet.cell, rows = sheet.texture->height / sheet.cell;
+        int32_t step = columns * rows / 10 > 1 ? columns * rows / 10 : 1;
+        for (const Way &way : ways) {
+            for (int32_t k = 0; k < columns * rows; k += step) {
+                SCOPED_TRACE(testing::Message() << "cell " << k << " of a sheet of " << sheet.cell << "-texel cells, scale "
+                                                << way.scale << ", turned " << way.rotation);
+                float s = way.scale * sheet.scale, w = (float)sheet.cell;
+                Rectangle source = { (float)(k % columns) * w, (float)(k / columns) * w, way.mirrored ? -w : w, w };
+                Rectangle dest = { 128.37f, 127.61f, w * s, w * s };
+                Vector2 origin = { (float)(sheet.cell / 2) * s, (float)(sheet.cell / 2) * s };
+                BeginDrawing();
+                BeginTextureMode(target);
+                ClearBackground(BLANK);
+                draw_cell_pro(*sheet.texture, source, dest, origin, way.rotation, WHITE, way.wave);
+                EndTextureMode();
+                EndDrawing();
+                Image picture = LoadImageFromTexture(target.texture);
+                Rectangle reach = cell_pro_reach(*sheet.texture, source, dest, origin, way.rotation, way.wave);
+                int32_t outside = 0;
+                for (int32_t row = 0; row < SIDE; row++)
+                    for (int32_t x = 0; x < SIDE; x++) {
+                        if (GetImageColor(picture, x, row).a == 0) continue;
+                        // Read-back rows run bottom up.
+                        Vector2 centre = { (float)x + 0.5f, (float)(SIDE - 1 - row) + 0.5f };
+                        if (!CheckCollisionPointRec(centre, reach)) outside++;
+                    }
+                EXPECT_EQ(outside, 0) << "pixels outside the reach " << reach.x << ", " << reach.y << ", "
+                                      << reach.width << " by " << reach.height;
+                UnloadImage(picture);
+            }
+        }
+    }
+    UnloadRenderTexture(target);
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-// heavy_frame_test.cpp -- the busiest map frame: the fill savings leave its picture as it was.
+// heavy_frame_test.cpp -- the busiest map frame: the fill and draw-call savings leave its picture as it was.
 #include <gtest/gtest.h>
 
 #include "../tools/frame_bench/busy_map.h"
@@ -78,12 +78,16 @@ TEST_F(HeavyFrameTest, FillSavingsLeaveTheBusiestMapPixelForPixelAsItWas)
         lean_drawing = false;
         long plain_fill = frame_fill();
         Image plain = scene_picture();
+        int32_t plain_passes = actor_passes;
         lean_drawing = true;
         long lean_fill = frame_fill();
         Image lean = scene_picture();
+        int32_t lean_passes = actor_passes;
 
-        // The savings are really in play: one full picture less to fill.
+        // The savings are really in play: one full picture less to fill, and
+        // the sparks and glows in a few passes instead of one per run of them.
         if (plain_fill >= 0) EXPECT_EQ(plain_fill - lean_fill, 1280L * 1024L);
+        EXPECT_LT(lean_passes * 3, plain_passes) << lean_passes << " passes, were " << plain_passes;
 
         ASSERT_EQ(plain.width, lean.width);
         ASSERT_EQ(plain.height, lean.height);

@@ -88,3 +88,4 @@ void update_actors();                           // per tick: every actor's behav
 void fill_draw_order();                         // draw_order keys: each live actor's ground y
 void draw_actors();                             // the shown actors in sorted order
 void draw_actor(int32_t slot);                  // one actor by its draw_type
+extern int32_t actor_passes;                     // wave and additive passes the last draw_actors entered

@@ -16,7 +16,7 @@
 // one unblended pass instead of two blended ones.
 #include "galaxy/world.h"
 
-#include <math.h>     // Required for: sinf(), fabs()
+#include <math.h>     // Required for: sinf(), fabs(), fminf(), fmaxf()
 #include <stdio.h>    // Required for: snprintf()
 
 #include "rlgl.h"     // Required for: rlSetBlendFactors(), RL_ONE, RL_ZERO, RL_FUNC_ADD
@@ -210,15 +210,25 @@ static bool link_on_shown_path(int32_t a, int32_t b)
     return false;
 }
 
+// A line of the given thickness between two points lies wholly outside the view.
+static bool line_off_view(const ViewBox &view, Vector2 a, Vector2 b, float thick)
+{
+    float r = thick + 1.0f;
+    return fmaxf(a.x, b.x) + r < view.left || fminf(a.x, b.x) - r > view.right ||
+           fmaxf(a.y, b.y) + r < view.top || fminf(a.y, b.y) - r > view.bottom;
+}
+
 void draw_links()
 {
     Color plain = Fade(WHITE_C, 0.1f);
     Color lit = Fade(YELLOW_C, 0.5f);
+    ViewBox view = camera_view();
     for (int32_t i = 0; i < MAX_NODES; i++) {
         if (!nodes[i].exists) continue;
         for (int32_t k = 0; k < MAX_LINKS; k++) {
             int32_t j = nodes[i].links[k];
             if (j < 0 || j >= MAX_NODES) continue;
+            if (lean_drawing && line_off_view(view, nodes[i].pos, nodes[j].pos, 10.0f)) continue;
             bool lit_up = game.path_valid && link_on_shown_path(i, j);
             DrawLineEx(nodes[i].pos, nodes[j].pos, 10.0f, lit_up ? lit : plain);
         }
@@ -380,15 +390,44 @@ static void draw_icon_row(const int32_t counts[4], int32_t total, int32_t first_
     }
 }
 
+// Part of a HUD band: the screen columns from left to right of the band whose
+// middle row is at y and which is h texels high, drawn twice the size with the
+// band's whole width of 1280 texels centred on the screen's left edge.
+static void draw_band_part(int32_t stripe_x, int32_t y, int32_t h, int32_t left, int32_t right, Color tint)
+{
+    Rectangle source = { (float)(stripe_x + (left + 1280) / 2), 0.0f, (float)((right - left) / 2), (float)h };
+    Rectangle dest = { (float)left, (float)(y - h), (float)(right - left), (float)(2 * h) };
+    DrawTexturePro(tex_stripes, source, dest, Vector2{ 0.0f, 0.0f }, 0.0f, tint);
+}
+
+// The bands fade out towards the screen's sides through the edge-fade shader.
+// Its fade is exactly 1 from 30% to 70% of the width (columns 384 to 895), so
+// with lean_drawing that middle goes through the plain shader, which software
+// OpenGL draws far more cheaply, for the same picture.
+static void draw_hud_bands(int32_t stripe_x, Color top, Color bottom)
+{
+    BeginShaderMode(edge_fade_shader);
+    if (!lean_drawing) {
+        draw_sprite_rotated(tex_stripes, stripe_x, 0, 0, 10, 1280, 32, 0.0f, 2.0f, top);
+        draw_sprite_rotated(tex_stripes, stripe_x, 0, 0, 976, 1280, 36, 0.0f, 2.0f, bottom);
+        EndShaderMode();
+        return;
+    }
+    draw_band_part(stripe_x, 10, 32, 0, 384, top);
+    draw_band_part(stripe_x, 10, 32, 896, 1280, top);
+    draw_band_part(stripe_x, 976, 36, 0, 384, bottom);
+    draw_band_part(stripe_x, 976, 36, 896, 1280, bottom);
+    EndShaderMode();
+    draw_band_part(stripe_x, 10, 32, 384, 896, top);
+    draw_band_part(stripe_x, 976, 36, 384, 896, bottom);
+}
+
 void draw_hud()
 {
     EndMode2D();
     int32_t stripe_x = (int32_t)anim_phase[8];
     Color top = game.fuzz_offline ? BLACK_C : safe_color(fuzz_colors, game.fuzz_level);
-    BeginShaderMode(edge_fade_shader);
-    draw_sprite_rotated(tex_stripes, stripe_x, 0, 0, 10, 1280, 32, 0.0f, 2.0f, Fade(top, 0.75f));
-    draw_sprite_rotated(tex_stripes, stripe_x, 0, 0, 976, 1280, 36, 0.0f, 2.0f, Fade(BLACK_C, 0.75f));
-    EndShaderMode();
+    draw_hud_bands(stripe_x, Fade(top, 0.75f), Fade(BLACK_C, 0.75f));
 
     const char *level = game.fuzz_offline ? "FUZZ OFFLINE" : fuzz_level_names[game.fuzz_level & 3];
     draw_text_right(level, 1274.0f, 14.0f, square_font, BLACK_C, 4, 4);

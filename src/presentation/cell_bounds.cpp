@@ -1,7 +1,7 @@
 // cell_bounds.cpp -- measuring sprite-sheet cells and drawing only their visible box
 #include "presentation/cell_bounds.h"
 
-#include <math.h>   // Required for: fabsf()
+#include <math.h>   // Required for: fabsf(), sinf(), cosf()
 
 // The sheets actors and the map draw turned and scaled: eight, and room to spare.
 static const int32_t MAX_SHEETS = 12;
@@ -97,26 +97,61 @@ bool cell_box(const Texture2D &texture, int32_t cell_w, int32_t cell_h, int32_t 
     return true;
 }
 
-void draw_cell_pro(const Texture2D &texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation,
-                   Color tint, bool wave)
+// The quad draw_cell_pro sends: the cell's box when the sheet was measured,
+// else the whole source. False when nothing of the cell can show.
+struct CellPart {
+    Rectangle source, dest;
+    Vector2 origin;
+};
+
+static bool cell_part(const Texture2D &texture, Rectangle source, Rectangle dest, Vector2 origin, bool wave,
+                      CellPart *part)
 {
+    *part = CellPart{ source, dest, origin };
     int32_t w = (int32_t)fabsf(source.width), h = (int32_t)source.height;
     CellBox box;
     bool whole_cells = w > 0 && h > 0 && (float)w == fabsf(source.width) && (float)h == source.height &&
                        (int32_t)source.x % w == 0 && (int32_t)source.y % h == 0 &&
                        (float)((int32_t)source.x) == source.x && (float)((int32_t)source.y) == source.y;
-    if (!whole_cells || !cell_box(texture, w, h, (int32_t)source.x / w, (int32_t)source.y / h, wave, &box)) {
-        DrawTexturePro(texture, source, dest, origin, rotation, tint);
-        return;
-    }
-    if (box.w == 0) return;   // nothing of this cell can show
+    if (!whole_cells || !cell_box(texture, w, h, (int32_t)source.x / w, (int32_t)source.y / h, wave, &box))
+        return true;
+    if (box.w == 0) return false;   // nothing of this cell can show
     bool mirrored = source.width < 0.0f;
     float sx = dest.width / (float)w, sy = dest.height / (float)h;
     // Where the box lies in the drawn cell: a mirrored cell shows it from the other side.
     float left = (float)(mirrored ? w - box.x - box.w : box.x), top = (float)box.y;
-    Rectangle part_source = { source.x + (float)box.x, source.y + (float)box.y,
+    part->source = Rectangle{ source.x + (float)box.x, source.y + (float)box.y,
                               (float)(mirrored ? -box.w : box.w), (float)box.h };
-    Rectangle part_dest = { dest.x, dest.y, (float)box.w * sx, (float)box.h * sy };
-    Vector2 part_origin = { origin.x - left * sx, origin.y - top * sy };
-    DrawTexturePro(texture, part_source, part_dest, part_origin, rotation, tint);
+    part->dest = Rectangle{ dest.x, dest.y, (float)box.w * sx, (float)box.h * sy };
+    part->origin = Vector2{ origin.x - left * sx, origin.y - top * sy };
+    return true;
+}
+
+void draw_cell_pro(const Texture2D &texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation,
+                   Color tint, bool wave)
+{
+    CellPart part;
+    if (!cell_part(texture, source, dest, origin, wave, &part)) return;
+    DrawTexturePro(texture, part.source, part.dest, part.origin, rotation, tint);
+}
+
+Rectangle cell_pro_reach(const Texture2D &texture, Rectangle source, Rectangle dest, Vector2 origin,
+                         float rotation, bool wave)
+{
+    CellPart part;
+    if (!cell_part(texture, source, dest, origin, wave, &part)) return Rectangle{ dest.x, dest.y, 0.0f, 0.0f };
+    // The quad turns about (dest.x, dest.y) as DrawTexturePro turns it.
+    float c = cosf(rotation * DEG2RAD), s = sinf(rotation * DEG2RAD);
+    float x0 = -part.origin.x, y0 = -part.origin.y;
+    float x1 = x0 + part.dest.width, y1 = y0 + part.dest.height;
+    const float corners[4][2] = { { x0, y0 }, { x1, y0 }, { x0, y1 }, { x1, y1 } };
+    float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+    for (int k = 0; k < 4; k++) {
+        float x = corners[k][0] * c - corners[k][1] * s, y = corners[k][0] * s + corners[k][1] * c;
+        if (k == 0 || x < left) left = x;
+        if (k == 0 || x > right) right = x;
+        if (k == 0 || y < top) top = y;
+        if (k == 0 || y > bottom) bottom = y;
+    }
+    return Rectangle{ dest.x + left - 1.0f, dest.y + top - 1.0f, right - left + 2.0f, bottom - top + 2.0f };
 }

@@ -31,3 +31,7 @@ bool cell_box(const Texture2D &texture, int32_t cell_w, int32_t cell_h, int32_t 
 // only the cell's box when the sheet was measured.
 void draw_cell_pro(const Texture2D &texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation,
                    Color tint, bool wave);
+// A box holding every pixel that draw_cell_pro with the same arguments covers,
+// one unit spare on each side; an empty box at dest's corner when it draws nothing.
+Rectangle cell_pro_reach(const Texture2D &texture, Rectangle source, Rectangle dest, Vector2 origin,
+                         float rotation, bool wave);
