@@ -83,7 +83,7 @@ answer_events() {
 # the map away from both stays as it was. Clicked again the ship sets off, and
 # the camera follows it there.
 travel_by_click() {
-  local here dest dx dy try now near cx cy tried=" "
+  local here dest dx dy try now near cx cy tried=" " none=0
   for try in 1 2 3 4 5 6; do
     [ $try = 1 ] || retried "$mode: no journey from the last look or click on a node: tried again (try $try)"
     answer_events
@@ -97,7 +97,12 @@ travel_by_click() {
         w = times[$2] + ($2 == here); if (w >= 2) next
         d = w * 1e7 + ($3 - 640) ^ 2 + ($4 - 512) ^ 2; if (best == "" || d < bd) { best = $2 " " $3 " " $4; bd = d } }
         END { print best }' "$work/nodes.txt")"
-    [ -n "$dest" ] || { echo "at node $here: no node left to click clear of the HUD; another look"; sleep 2; continue; }
+    if [ -z "$dest" ]; then
+      none=$((none + 1))
+      # Twice nothing to click: this map keeps every other node under the HUD or off the view.
+      [ $none -lt 2 ] || { echo "at node $here: no node to travel to on this map"; return 2; }
+      echo "at node $here: no node left to click clear of the HUD; another look"; sleep 2; continue
+    fi
     tried="$tried$dest "
     echo "at node $here; clicking node $dest drawn at $dx,$dy (picture pixels)"
     point "$dx" "$dy"; sleep 1; shot; cp "$work/shot.ppm" "$work/before.ppm"
@@ -140,6 +145,25 @@ travel_by_click() {
 # The title waits: START GAME glows under the pointer, and there is no PASS TIME button.
 title_up() { hovered $TITLE_START && ! hovered $PASS_TIME; }
 
+# Escape ends the game: its summary, then CONTINUE to the title.
+back_to_title() {
+  local attempt
+  for attempt in 1 2 3 4; do
+    [ $attempt = 1 ] || retried "$mode: no summary after Escape: pressed again (press $attempt)"
+    press Escape 0.6
+    wait_summary 30 && break
+    answer_events
+  done
+  summary_up || fail "$mode: no summary after Escape"
+  # A click that falls between two slow frames is not seen: CONTINUE is clicked until the title comes.
+  for attempt in 1 2 3; do
+    [ $attempt = 1 ] || retried "$mode: no title after CONTINUE: clicked again (click $attempt)"
+    click $CONTINUE
+    wait_for 30 title_up && return 0
+  done
+  fail "$mode: no title after CONTINUE"
+}
+
 # From the title: START GAME, a node, SHIP INFO, then Escape back to the title.
 play_round() {
   wait_for 60 title_up || fail "$mode: no START GAME where it is drawn"
@@ -147,7 +171,17 @@ play_round() {
   click $TITLE_START
   wait_hover $PASS_TIME 60 || fail "$mode: START GAME did not start a game"
   point 640 300; press F2   # CRT off so the eye sees straight
-  travel_by_click || fail "$mode: a click on a node did not choose it"
+  local map_try result
+  for map_try in 1 2 3; do
+    result=0; travel_by_click || result=$?
+    [ $result = 2 ] && [ $map_try -lt 3 ] || break
+    retried "$mode: no node to travel to on this map: a new game (map $((map_try + 1)))"
+    back_to_title
+    click $TITLE_START
+    wait_hover $PASS_TIME 60 || fail "$mode: START GAME did not start a game"
+    point 640 300; press F2
+  done
+  [ $result = 0 ] || fail "$mode: a click on a node did not choose it"
   wait_hover $SHIP_INFO 20 || fail "$mode: no SHIP INFO button"
   # The ship's panel covers the map's upper left; the map below it stays as it was.
   # The node reached may hold an event, or a patrol may attack: that menu is answered
@@ -178,21 +212,7 @@ play_round() {
     [ "$(changed 460x460+100+100)" -le 30 ] && { closed=1; break; }
   done
   [ $closed = 1 ] || fail "$mode: SHIP INFO did not close its panel"
-  local attempt
-  for attempt in 1 2 3 4; do
-    [ $attempt = 1 ] || retried "$mode: no summary after Escape: pressed again (press $attempt)"
-    press Escape 0.6
-    wait_summary 30 && break
-    answer_events
-  done
-  summary_up || fail "$mode: no summary after Escape"
-  # A click that falls between two slow frames is not seen: CONTINUE is clicked until the title comes.
-  for attempt in 1 2 3; do
-    [ $attempt = 1 ] || retried "$mode: no title after CONTINUE: clicked again (click $attempt)"
-    click $CONTINUE
-    wait_for 30 title_up && return 0
-  done
-  fail "$mode: no title after CONTINUE"
+  back_to_title
 }
 
 start_game
