@@ -13,6 +13,14 @@ class CellBoundsTest : public WindowTest {};
 
 bool same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+// The measured sheets, each with a scale that keeps its cells about the size actors and the map draw them.
+struct Sheet { const Texture2D *texture; int32_t cell; float scale; };
+const Sheet sheet_list[] = {
+    { &tex_32x, 32, 1.0f },          { &tex_8x, 8, 4.0f },          { &tex_crew, 32, 1.0f },
+    { &tex_64x, 64, 0.5f },          { &tex_star, 64, 0.5f },       { &tex_voidstar, 128, 0.3f },
+    { &tex_celestial_b, 173, 0.2f }, { &tex_celestial_r, 173, 0.2f },
+};
+
 TEST_F(CellBoundsTest, BoxHoldsTheVisibleTexelsAndWhatARippleReaches)
 {
     // Two 8-texel cells: one texel inside the first, one on its right edge
@@ -51,12 +59,6 @@ TEST_F(CellBoundsTest, BoxHoldsTheVisibleTexelsAndWhatARippleReaches)
 // ways actors and the map draw them: the two pictures must be the same.
 TEST_F(CellBoundsTest, EveryActorSheetDrawsTheSamePictureByItsBox)
 {
-    struct Sheet { const Texture2D *texture; int32_t cell; float scale; };
-    const Sheet sheet_list[] = {
-        { &tex_32x, 32, 1.0f },          { &tex_8x, 8, 4.0f },          { &tex_crew, 32, 1.0f },
-        { &tex_64x, 64, 0.5f },          { &tex_star, 64, 0.5f },       { &tex_voidstar, 128, 0.3f },
-        { &tex_celestial_b, 173, 0.2f }, { &tex_celestial_r, 173, 0.2f },
-    };
     struct Way { float scale; float rotation; bool mirrored; bool wave; bool additive; };
     const Way ways[] = {
         { 4.0f,   0.0f, false, false, false },   // shots
@@ -159,11 +161,6 @@ TEST_F(CellBoundsTest, EveryActorSheetDrawsTheSamePictureByItsBox)
 // touch: every pixel a boxed cell covers, turned, mirrored or rippled, lies in it.
 TEST_F(CellBoundsTest, ReachHoldsEveryPixelABoxedCellCovers)
 {
-    struct Sheet { const Texture2D *texture; int32_t cell; float scale; };
-    const Sheet sheet_list[] = {
-        { &tex_32x, 32, 1.0f },          { &tex_8x, 8, 4.0f },          { &tex_crew, 32, 1.0f },
-        { &tex_64x, 64, 0.5f },          { &tex_voidstar, 128, 0.3f },  { &tex_celestial_b, 173, 0.2f },
-    };
     struct Way { float scale; float rotation; bool mirrored; bool wave; };
     const Way ways[] = {
         { 4.0f, 0.0f, false, false }, { 3.0f, 37.5f, true, false }, { 1.37f, 200.0f, false, true },

@@ -156,11 +156,6 @@ static Rectangle actor_reach(const Actor &actor)
     return box;
 }
 
-static bool reaches_cross(Rectangle a, Rectangle b)
-{
-    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
-}
-
 static Pass pass_of(const Actor &actor)
 {
     switch (actor.draw_type) {
@@ -204,7 +199,7 @@ static bool next_waits(Pass pass)
         if (p == pass) continue;
         const Chain &other = chains[p];
         for (int32_t k = other.next; k < other.count && other.rank[k] < rank; k++)
-            if (reaches_cross(reach, other.reach[k])) return true;
+            if (CheckCollisionRecs(reach, other.reach[k])) return true;
     }
     return false;
 }

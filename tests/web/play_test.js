@@ -43,7 +43,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function fail(message) { throw new Error(message); }
 
-
+// The game's picture, in page pixels and frames, on this page's canvas.
 const toPage = (x, y) => toPagePoint(canvas, x, y);
 const frames = (n) => animationFrames(page, n);
 const point = (x, y) => pointAt(page, canvas, x, y);
