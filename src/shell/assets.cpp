@@ -76,6 +76,8 @@ const int portrait_numbers[25] = {
     1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 29, 30, 31, 32, 33, 34, 35,
 };
 
+static bool is_power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
 void load_textures()
 {
     for (const TextureFile &row : texture_files) {
@@ -83,6 +85,11 @@ void load_textures()
         *row.texture = Texture2D{};
         if (image.data == nullptr) continue;   // a missing picture costs its texture only
         *row.texture = LoadTextureFromImage(image);
+        // Scrolling bands draw past their texture's edge. The desktop GL repeats
+        // every texture, but raylib clamps them all where non-power-of-two sizes
+        // cannot repeat (WebGL 1); sizes that can are made to repeat everywhere.
+        if (is_power_of_two(image.width) && is_power_of_two(image.height))
+            SetTextureWrap(*row.texture, TEXTURE_WRAP_REPEAT);
         if (row.cell > 0) measure_cells(image, *row.texture, row.cell);
         UnloadImage(image);
     }

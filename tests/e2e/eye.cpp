@@ -25,6 +25,8 @@
 //                                       what turned white since counts (a map label may stand there)
 //   eye textbox <shot.ppm> X Y W H      exit 0 when a text box stands on that rectangle: a white
 //                                       outline all round and white words inside (the tutorial's hints)
+//   eye stripes <shot.ppm> X Y W H P    exit 0 when the rectangle holds stripes that repeat along
+//                                       each row every P pixels (the HUD's scrolling bands)
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -311,9 +313,30 @@ static int cmd_lum(const Picture &p, int x, int y, int w, int h)
     return 0;
 }
 
+// Stripes crossing a row every P pixels are alike a whole P apart and unlike
+// half of it apart. A band of flat lines, the nebula's two-pixel checker and a
+// scattering of stars look the same at both shifts.
+static int cmd_stripes(const Picture &p, int x, int y, int w, int h, int period)
+{
+    double half = 0.0, whole = 0.0;
+    int all = 0;
+    for (int yy = y; yy < y + h; yy++)
+        for (int xx = x; xx + period < x + w; xx++)
+            if (p.inside(xx, yy) && p.inside(xx + period, yy)) {
+                half += fabsf(lum(p, xx, yy) - lum(p, xx + period / 2, yy));
+                whole += fabsf(lum(p, xx, yy) - lum(p, xx + period, yy));
+                all++;
+            }
+    if (all == 0) { fprintf(stderr, "eye: no rows to look along\n"); return 2; }
+    half /= all;
+    whole /= all;
+    printf("stripes: %.1f apart at half the period, %.1f at the whole\n", half, whole);
+    return half > 3.0 && half > 2.0 * whole ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
-    if (argc < 3) { fprintf(stderr, "usage: eye view|hover|bar|cargo|lum|banner|textbox SHOT.ppm ...\n"); return 2; }
+    if (argc < 3) { fprintf(stderr, "usage: eye view|hover|bar|cargo|lum|banner|textbox|stripes SHOT.ppm ...\n"); return 2; }
     Picture shot;
     if (!read_ppm(argv[2], shot)) return 2;
     if (strcmp(argv[1], "view") == 0 && (argc == 4 || argc == 5)) {
@@ -335,6 +358,8 @@ int main(int argc, char **argv)
     }
     if (strcmp(argv[1], "textbox") == 0 && argc == 7)
         return cmd_textbox(shot, atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
+    if (strcmp(argv[1], "stripes") == 0 && argc == 8 && atoi(argv[7]) >= 2)
+        return cmd_stripes(shot, atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]), atoi(argv[7]));
     fprintf(stderr, "eye: unknown question\n");
     return 2;
 }

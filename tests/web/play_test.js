@@ -485,6 +485,13 @@ async function playThrough(url) {
     const green = countPixels(0, 0, 1280, 30, (r, g, b) => g > 100 && g > r + 40 && g > b + 20);
     console.log(`galaxy: ${nodes.length} nodes on screen; HUD yellow pixels ${yellow}, green ${green}`);
     if (yellow < 300 || green < 300) fail('no HUD');
+    // Both bands scroll diagonal stripes, 32 pixels apart along a row; a texture
+    // clamped at its edge leaves flat lines there instead.
+    for (const [band, x, y, w] of [['top', 300, 12, 200], ['bottom', 160, 984, 400]]) {
+      const stripes = eye('stripes', x, y, w, 24, 32);
+      console.log(`  ${band} band: ${stripes.out.trim()}`);
+      if (!stripes.ok) fail(`no stripes in the HUD's ${band} band`);
+    }
     if (!(await hovered(...PASS_TIME)) || !(await hovered(...SHIP_INFO))) fail('no PASS TIME and SHIP INFO buttons');
 
     // Travel: a node near the ship clicked twice; the camera follows the ship there. One the
