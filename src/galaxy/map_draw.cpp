@@ -25,6 +25,7 @@
 #include "presentation/presentation.h"
 #include "shell/assets.h"
 #include "shell/log.h"
+#include "shell/platform.h"
 
 static const Color YELLOW_C  = { 253, 249,   0, 255 };
 static const Color WHITE_C   = { 255, 255, 255, 255 };
@@ -167,6 +168,9 @@ void draw_galaxy_base()
 void draw_galaxy_background()
 {
     draw_galaxy_base();
+    // The background is a whole screen of fill, the rest of the frame about a
+    // thousand small quads: software OpenGL fills the one while the rest is batched.
+    if (lean_drawing) platform_start_rasterizing();
 
     ViewBox view = camera_view();
     float phase = anim_phase[10];

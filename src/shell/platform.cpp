@@ -15,6 +15,8 @@
 #include <stdlib.h>   // Required for: exit()
 #include <string.h>   // Required for: memcpy(), memset()
 
+#include "rlgl.h"     // Required for: rlDrawRenderBatchActive()
+
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 #endif
@@ -147,6 +149,7 @@ typedef void (*GLFWkeyfun)(GLFWwindow *window, int key, int scancode, int action
 GLFWwindow *glfwGetCurrentContext(void);
 GLFWmousebuttonfun glfwSetMouseButtonCallback(GLFWwindow *window, GLFWmousebuttonfun callback);
 GLFWkeyfun glfwSetKeyCallback(GLFWwindow *window, GLFWkeyfun callback);
+void *glfwGetProcAddress(const char *name);
 }
 enum { GLFW_RELEASE_ACTION = 0, GLFW_PRESS_ACTION = 1 };   // GLFW_RELEASE, GLFW_PRESS; GLFW_REPEAT is no edge
 
@@ -390,6 +393,7 @@ void quit_game()
 
 #if defined(__EMSCRIPTEN__)
 int platform_glsl_version() { return 100; }
+void platform_start_rasterizing() {}
 
 EM_JS(void, console_log_line, (const char *text), { console.log("[log] " + UTF8ToString(text)); });
 
@@ -438,6 +442,16 @@ FILE *platform_open_log(const char *path)
 }
 #else
 int platform_glsl_version() { return 330; }
+
+void platform_start_rasterizing()
+{
+    typedef void (*FlushFn)(void);
+    static FlushFn flush = nullptr;
+    // raylib offers no flush; its GLFW finds the call once the window's context exists.
+    if (flush == nullptr) flush = (FlushFn)glfwGetProcAddress("glFlush");
+    rlDrawRenderBatchActive();
+    if (flush != nullptr) flush();
+}
 
 FILE *platform_open_log(const char *path) { return fopen(path, "a+"); }
 #endif

@@ -68,6 +68,10 @@ void set_late_files_handler(LateFilesHandler handler);
 // What differs between the platforms the game is built for (desktop, browser).
 int platform_glsl_version();                 // shader files: 330 for OpenGL 3.3, 100 for WebGL 1
 FILE *platform_open_log(const char *path);   // the event log; in the browser each line also goes to the console
+// Hands what is drawn so far to the driver, so that software OpenGL rasterizes
+// it while the rest of the frame is still being batched (it otherwise starts
+// only when the frame is complete); the picture is the same. Nothing in the browser.
+void platform_start_rasterizing();
 
 // The window shows the game's 1280x1024 picture scaled to the largest 5:4
 // rectangle that fits, centred between black bars.
