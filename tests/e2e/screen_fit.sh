@@ -183,7 +183,9 @@ play_round() {
   done
   [ $result = 0 ] || fail "$mode: a click on a node did not choose it"
   wait_hover $SHIP_INFO 20 || fail "$mode: no SHIP INFO button"
-  # The ship's panel covers the map's upper left; the map below it stays as it was.
+  # The ship's panel covers the map's upper left; the map below it stays as it was, but
+  # for ships moving over it (a hunting patrol's sprite is a tenth of that part): a
+  # panel over the whole picture, another screen or a camera jump changes nearly all of it.
   # The node reached may hold an event, or a patrol may attack: that menu is answered
   # first, since SHIP INFO is not read while a menu waits. A click while the game still
   # ends the journey (slow frames) is not read either: as a player would, the test
@@ -202,7 +204,7 @@ play_round() {
     echo "after SHIP INFO click $attempt: ${panel}% of the panel's place changed, ${still}% of the map below"
     [ "$panel" -ge 50 ] && { opened=1; break; }
   done
-  [ $opened = 1 ] && [ "$still" -le 10 ] || fail "$mode: SHIP INFO did not open its panel"
+  [ $opened = 1 ] && [ "$still" -le 30 ] || fail "$mode: SHIP INFO did not open its panel"
   echo "SHIP INFO opened"
   # SHIP INFO again closes the panel: the map comes back as it was before.
   local closed=0
