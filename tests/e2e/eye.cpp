@@ -25,8 +25,8 @@
 //                                       what turned white since counts (a map label may stand there)
 //   eye textbox <shot.ppm> X Y W H      exit 0 when a text box stands on that rectangle: a white
 //                                       outline all round and white words inside (the tutorial's hints)
-//   eye stripes <shot.ppm> X Y W H P    exit 0 when the rectangle holds stripes that repeat along
-//                                       each row every P pixels (the HUD's scrolling bands)
+//   eye stripes <shot.ppm> X Y W H P    exit 0 when the rectangle holds diagonal stripes (rising to
+//                                       the right) P pixels apart along a row (the HUD's scrolling bands)
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -313,25 +313,27 @@ static int cmd_lum(const Picture &p, int x, int y, int w, int h)
     return 0;
 }
 
-// Stripes crossing a row every P pixels are alike a whole P apart and unlike
-// half of it apart. A band of flat lines, the nebula's two-pixel checker and a
-// scattering of stars look the same at both shifts.
+// Diagonal stripes P pixels apart along a row: a step of P/4 right and P/4 up
+// stays on the same stripe, one of P/4 right and P/4 down lands half a period
+// over. Whatever else lies there (flat lines where a texture did not repeat,
+// the nebula's checker at any zoom, stars) differs about alike both ways.
 static int cmd_stripes(const Picture &p, int x, int y, int w, int h, int period)
 {
-    double half = 0.0, whole = 0.0;
+    int d = period / 4;
+    double along = 0.0, across = 0.0;
     int all = 0;
-    for (int yy = y; yy < y + h; yy++)
-        for (int xx = x; xx + period < x + w; xx++)
-            if (p.inside(xx, yy) && p.inside(xx + period, yy)) {
-                half += fabsf(lum(p, xx, yy) - lum(p, xx + period / 2, yy));
-                whole += fabsf(lum(p, xx, yy) - lum(p, xx + period, yy));
+    for (int yy = y + d; yy + d < y + h; yy++)
+        for (int xx = x; xx + d < x + w; xx++)
+            if (p.inside(xx, yy - d) && p.inside(xx + d, yy + d)) {
+                along += fabsf(lum(p, xx, yy) - lum(p, xx + d, yy - d));
+                across += fabsf(lum(p, xx, yy) - lum(p, xx + d, yy + d));
                 all++;
             }
-    if (all == 0) { fprintf(stderr, "eye: no rows to look along\n"); return 2; }
-    half /= all;
-    whole /= all;
-    printf("stripes: %.1f apart at half the period, %.1f at the whole\n", half, whole);
-    return half > 3.0 && half > 2.0 * whole ? 0 : 1;
+    if (all == 0) { fprintf(stderr, "eye: no room to look along\n"); return 2; }
+    along /= all;
+    across /= all;
+    printf("stripes: %.1f apart across them, %.1f along\n", across, along);
+    return across > along + 2.0 && across > 1.4 * along ? 0 : 1;
 }
 
 int main(int argc, char **argv)
@@ -358,7 +360,7 @@ int main(int argc, char **argv)
     }
     if (strcmp(argv[1], "textbox") == 0 && argc == 7)
         return cmd_textbox(shot, atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
-    if (strcmp(argv[1], "stripes") == 0 && argc == 8 && atoi(argv[7]) >= 2)
+    if (strcmp(argv[1], "stripes") == 0 && argc == 8 && atoi(argv[7]) >= 4)
         return cmd_stripes(shot, atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]), atoi(argv[7]));
     fprintf(stderr, "eye: unknown question\n");
     return 2;

@@ -486,9 +486,10 @@ async function playThrough(url) {
     console.log(`galaxy: ${nodes.length} nodes on screen; HUD yellow pixels ${yellow}, green ${green}`);
     if (yellow < 300 || green < 300) fail('no HUD');
     // Both bands scroll diagonal stripes, 32 pixels apart along a row; a texture
-    // clamped at its edge leaves flat lines there instead.
-    for (const [band, x, y, w] of [['top', 300, 12, 200], ['bottom', 160, 984, 400]]) {
-      const stripes = eye('stripes', x, y, w, 24, 32);
+    // clamped at its edge leaves flat lines there instead. Looked at between the
+    // HUD's words, which stand still.
+    for (const [band, x, y, w, h] of [['top', 300, 4, 200, 36], ['bottom', 720, 968, 400, 40]]) {
+      const stripes = eye('stripes', x, y, w, h, 32);
       console.log(`  ${band} band: ${stripes.out.trim()}`);
       if (!stripes.ok) fail(`no stripes in the HUD's ${band} band`);
     }
