@@ -487,11 +487,14 @@ async function playThrough(url) {
     if (yellow < 300 || green < 300) fail('no HUD');
     // Both bands scroll diagonal stripes, 32 pixels apart along a row; a texture
     // clamped at its edge leaves flat lines there instead. Looked at between the
-    // HUD's words, which stand still.
-    for (const [band, x, y, w, h] of [['top', 300, 4, 200, 36], ['bottom', 720, 968, 400, 40]]) {
-      const stripes = eye('stripes', x, y, w, h, 32);
-      console.log(`  ${band} band: ${stripes.out.trim()}`);
-      if (!stripes.ok) fail(`no stripes in the HUD's ${band} band`);
+    // HUD's words in a few places, since what the map shows under a band can hide
+    // them in one: a clamped texture shows them in none.
+    const bands = { top: [[300, 4, 200, 36], [840, 4, 160, 36]],
+                    bottom: [[160, 968, 240, 40], [400, 968, 240, 40], [640, 968, 240, 40], [880, 968, 240, 40]] };
+    for (const [band, places] of Object.entries(bands)) {
+      const looks = places.map(([x, y, w, h]) => eye('stripes', x, y, w, h, 32));
+      console.log(`  ${band} band: ${looks.map((l) => (l.ok ? 'striped' : 'flat') + ' (' + l.out.trim().replace('stripes: ', '') + ')').join('; ')}`);
+      if (!looks.some((l) => l.ok)) fail(`no stripes in the HUD's ${band} band`);
     }
     if (!(await hovered(...PASS_TIME)) || !(await hovered(...SHIP_INFO))) fail('no PASS TIME and SHIP INFO buttons');
 
