@@ -56,7 +56,7 @@ else
   fi
 fi
 data=()
-for f in gfx shaders sfx zorvantis zorvantis.exe; do [ -e "$ZV_RUN_DIR/$f" ] && data+=("$ZV_RUN_DIR/$f"); done
+for f in gfx shaders sfx zorvantis zorvantis.exe zorvantis_probe zorvantis_probe.exe; do [ -e "$ZV_RUN_DIR/$f" ] && data+=("$ZV_RUN_DIR/$f"); done
 if [ ${#data[@]} -gt 0 ]; then
   if [ $copy = 1 ]; then cp -rL "${data[@]}" "$dir/"; else ln -s "${data[@]}" "$dir/"; fi
 fi

@@ -220,6 +220,7 @@ void frame_step()
     run_ticks();
     draw_frame();
     update_music();
+    frame_observed();
 }
 
 enum { TITLE_MENU = 30, CHOICE_START = 0, CHOICE_TUTORIAL = 1, CHOICE_EXIT = 2 };

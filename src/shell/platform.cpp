@@ -29,6 +29,7 @@ struct InputSeam {
     InputFrame before;
     QuitHandler quit;
     LateFilesHandler late_files;
+    FrameObserver observer;
 };
 
 static InputSeam seam;
@@ -384,6 +385,12 @@ bool in_window_should_close()
 
 void set_quit_handler(QuitHandler handler) { seam.quit = handler; }
 void set_late_files_handler(LateFilesHandler handler) { seam.late_files = handler; }
+void set_frame_observer(FrameObserver observer) { seam.observer = observer; }
+
+void frame_observed()
+{
+    if (seam.observer != nullptr) seam.observer();
+}
 
 void quit_game()
 {

@@ -59,6 +59,12 @@ typedef void (*QuitHandler)();
 void set_quit_handler(QuitHandler handler);   // nullptr: back to exit(0)
 void quit_game();
 
+// What a test sees of each frame: the observer runs as every frame_step ends. Only test
+// programs install one; the game itself never does.
+typedef void (*FrameObserver)();
+void set_frame_observer(FrameObserver observer);   // nullptr: none
+void frame_observed();                             // called last thing in frame_step
+
 // Files that arrive after start-up: the browser page fetches the music once the title is
 // up. The handler runs between two frames when the page says they are in place; on the
 // desktop every file is there at start-up and it never runs.

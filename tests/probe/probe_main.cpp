@@ -1,0 +1,41 @@
+// probe_main.cpp -- the game for the end-to-end tests: the player's game, started on a
+// galaxy the test chose, writing what it shows to a file after every frame.
+//
+// Usage: zorvantis_probe SEED STATE_FILE
+// The file is replaced whole each frame (written beside it, then renamed), so a reader
+// never sees half of one.
+#include <stdio.h>    // Required for: fopen(), rename()
+#include <stdlib.h>   // Required for: exit(), strtoull()
+#include <string.h>   // Required for: snprintf()
+
+#include "probe/probe.h"
+#include "shell/game_state.h"
+#include "shell/platform.h"
+
+static char state_path[1024];
+static char state_temp[1040];
+static char state_text[PROBE_TEXT_MAX];
+
+static void write_state()
+{
+    size_t length = probe_describe(state_text, sizeof state_text);
+    FILE *f = fopen(state_temp, "wb");
+    if (f == nullptr) return;
+    bool whole = fwrite(state_text, 1, length, f) == length;
+    if (fclose(f) == 0 && whole) rename(state_temp, state_path);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "usage: zorvantis_probe SEED STATE_FILE\n");
+        return 2;
+    }
+    snprintf(state_path, sizeof state_path, "%s", argv[2]);
+    snprintf(state_temp, sizeof state_temp, "%s.part", argv[2]);
+    startup();
+    probe_seed(strtoull(argv[1], nullptr, 10));
+    set_frame_observer(write_state);
+    run_screens();
+    exit(0);
+}
