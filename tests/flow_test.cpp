@@ -99,6 +99,33 @@ TEST_F(FrameStepTest, CrtToggleActsOncePerPress)
     set_input_script(nullptr, nullptr);
 }
 
+// Escape down for one frame, that frame short enough to run no tick: on the play screen
+// the next tick still ends play; on the title it is forgotten once a tick has run, so
+// it cannot end the game that follows.
+TEST_F(FrameStepTest, AOneFrameEscapeEndsPlayOnlyOnThePlayScreen)
+{
+    struct Case { int32_t screen; uint8_t play_over_after; };
+    const Case cases[] = { { SCREEN_PLAY, 1 }, { SCREEN_TITLE, 0 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        new_game();
+        game.screen = c.screen;
+        set_input_script([](int frame, InputFrame *out, void *) {
+            out->frame_time = frame == 0 ? 0.004f : 1.0f / 60.0f;
+            out->keys[KEY_ESCAPE] = frame == 0;
+        }, nullptr);
+        frame_step();
+        EXPECT_EQ(game.ticks_this_frame, 0);
+        EXPECT_EQ(game.play_over, 0) << "no tick has run yet";
+        frame_step();
+        EXPECT_EQ(game.play_over, c.play_over_after);
+        game.screen = SCREEN_PLAY;   // the title's press must not reach the game after it
+        frame_step();
+        EXPECT_EQ(game.play_over, c.play_over_after);
+    }
+    set_input_script(nullptr, nullptr);
+}
+
 class RampTest : public ::testing::Test {
 protected:
     void SetUp() override { reset_shell_state(); }

@@ -291,23 +291,29 @@ TEST_F(MenuTables, SetupMakesPassTimeAndShipInfoOnly)
     EXPECT_EQ(game.hovered_button, -1);
 }
 
+// The press answers the button under the pointer where it happened, whatever the
+// hover of the last tick says: the press's own frame may have run no tick.
 TEST_F(MenuTables, ButtonClickIsTakenOnceUntilReleased)
 {
-    struct Case { int32_t hovered; int32_t latch; bool down; int32_t result; int32_t latch_after; };
+    struct Case { Vector2 at; int32_t hovered; int32_t latch; bool down; int32_t result; int32_t latch_after; };
     const Case cases[] = {
-        {  1, 0, true,   1, 1 },   // a fresh press on SHIP INFO
-        {  0, 0, true,   0, 1 },
-        {  1, 1, true,  -1, 1 },   // still held from the last click
-        { -1, 0, true,  -1, 0 },   // pressed beside every button
-        {  0, 0, false, -1, 0 },   // hovered, not pressed
+        { { 1200.0f, 976.0f },  1, 0, true,   1, 1 },   // a fresh press on SHIP INFO
+        { {   80.0f, 976.0f },  0, 0, true,   0, 1 },
+        { { 1200.0f, 976.0f },  1, 1, true,  -1, 1 },   // still held from the last click
+        { {  640.0f, 500.0f }, -1, 0, true,  -1, 0 },   // pressed beside every button
+        { {   80.0f, 976.0f },  0, 0, false, -1, 0 },   // hovered, not pressed
+        { { 1200.0f, 976.0f }, -1, 0, true,   1, 1 },   // arrived with the press: no tick has hovered it yet
+        { {  640.0f, 500.0f },  1, 0, true,  -1, 0 },   // the hover is a tick old: the pointer has left
+        { {  150.0f, 976.0f },  0, 0, true,  -1, 0 },   // on PASS TIME's edge: on no button
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.hovered * 10 + c.latch);
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << " hovered " << c.hovered << " latch " << c.latch);
         bool down = c.down;
         set_input_script([](int, InputFrame *out, void *user) {
             out->buttons = *static_cast<bool *>(user) ? 1 : 0;
         }, &down);
         input_begin_frame();
+        game.mouse = c.at;
         game.hovered_button = c.hovered;
         game.click_latch = c.latch;
         EXPECT_EQ(poll_button_click(), c.result);

@@ -97,7 +97,8 @@ void deny_click();                        // refusal cue for a disabled item: mo
 void init_button(int32_t slot);           // defaults into one button
 void setup_buttons();                     // PASS TIME and SHIP INFO; clears hovered_button
 void draw_button(int32_t slot);
-int32_t poll_button_click();              // the hovered button on a fresh left press, else -1
+int32_t button_at(Vector2 p);             // the active screen button strictly around p (the last wins); -1 none
+int32_t poll_button_click();              // the button under the pointer on a fresh left press, else -1
 
 // A menu owner's turn, split where owners do their own work in between:
 // enter_menu, [roll or set up], await_menu_open, the choice loop, leave_menu.

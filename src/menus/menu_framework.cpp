@@ -482,12 +482,29 @@ void draw_button(int32_t slot)
     }
 }
 
+// Strict edges: a pointer exactly on a button's border is on none.
+int32_t button_at(Vector2 p)
+{
+    int32_t found = -1;
+    for (int32_t b = 0; b < BUTTON_SLOTS; b++) {
+        const Button &btn = buttons[b];
+        if (btn.active && p.x > btn.x && p.x < btn.x + (float)btn.width && p.y > btn.y &&
+            p.y < btn.y + (float)btn.height)
+            found = b;
+    }
+    return found;
+}
+
 // A click is consumed once: click_latch holds it until the polling loop sees
-// the button released.
+// the button released. It answers the button under the pointer where the press
+// happened, not the hover: that is a tick old, and a press's own frame on a
+// display faster than 60 Hz often runs no tick at all.
 int32_t poll_button_click()
 {
-    if (game.hovered_button == -1 || game.click_latch != 0) return -1;
+    if (game.click_latch != 0) return -1;
     if (!in_mouse_down(MOUSE_BUTTON_LEFT)) return -1;
+    int32_t b = button_at(game.mouse);
+    if (b == -1) return -1;
     game.click_latch = 1;
-    return game.hovered_button;
+    return b;
 }

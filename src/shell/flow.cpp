@@ -66,6 +66,7 @@ void reset_shell_state()
     game.frame_ratio = 1.0f;
     game.tick_carry = 0.0f;
     game.ticks_this_frame = 0;
+    game.escape_seen = 0;
     for (float &phase : anim_phase) phase = 1.0f;
 }
 
@@ -161,7 +162,7 @@ static void end_of_play_test()
         settle_battle_at_end_of_play();
         game.play_over = 1;
     }
-    if (in_key_down(KEY_ESCAPE)) game.play_over = 1;
+    if (game.escape_seen) game.play_over = 1;
 }
 
 void world_tick()
@@ -201,6 +202,7 @@ static void run_ticks()
     game.ticks_this_frame = (int32_t)owed;
     game.tick_carry = (float)fmod((double)owed, 1.0);
     for (int32_t i = 0; i < game.ticks_this_frame; i++) world_tick();
+    if (game.ticks_this_frame > 0) game.escape_seen = 0;   // the ticks have answered it
     if (game.tutorial == 1) tutorial_step();
 }
 
@@ -209,6 +211,7 @@ void frame_step()
     input_begin_frame();
     if (in_window_should_close()) quit_game();
     game.mouse = in_mouse_position();
+    read_frame_keys();
 
     if (in_key_pressed(KEY_F10)) {
         if (IsWindowState(FLAG_VSYNC_HINT)) ClearWindowState(FLAG_VSYNC_HINT);

@@ -29,6 +29,7 @@ struct GameState {
     float frame_ratio;         // last frame's length in 60ths of a second
     float tick_carry;          // fractional tick owed to the next frame
     int32_t ticks_this_frame;  // ticks run by the current frame
+    uint8_t escape_seen;       // Escape was down on a frame since the last tick
     Vector2 mouse;             // window pixels, read once per frame
 
     // --- event log ---
