@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# stopped_runner.sh -- a test runner stopped by any signal leaves nothing of its tests running.
+# A real end-to-end test is started under a runner (ctest, scripts/run_tests.sh); once its game's
+# window shows, the runner alone is sent TERM, INT or KILL, and within a few seconds no process of
+# that run may be left: no game, Xvfb, isolate.sh, test script or sleep.
+#
+# NOTES: the run is told apart from every other test on the machine by a marker in the runner's
+# environment, which whatever it starts inherits, and by its own folder (a process's working
+# folder or command line in it); nothing is matched by name. The test it runs is the suite's own,
+# its command and environment as CTest lists them, with its run folders moved under this test's
+# folder so that it does not meet the suite's own run of the same test. The runner is started as a
+# terminal starts it, in a process group of its own with INT not ignored (a script's plain `&`
+# would ignore it). Once the window shows, the game is held still (SIGSTOP), as a slow game holds
+# its test script in a silent wait: a script that writes to a stopped CTest's closed pipe dies of
+# SIGPIPE, and that chance must not be what ends the run. Whatever is left after a case is
+# killed here, by its process id.
+# Usage: stopped_runner.sh <build-dir> <test-name>
+set -u
+build=$1; inner=$2
+root=$(cd "$(dirname "$0")/../.." && pwd)
+[ -n "${ZV_TEST_DIR:-}" ] || { echo "run through tests/isolate.sh"; exit 2; }
+work=$ZV_TEST_DIR
+wait_up=${ZV_STOP_WAIT_UP:-120}   # seconds for the game to show
+wait_gone=10                      # seconds for everything to end after the signal
+
+# A folder holding the one test, as CTest would run it from the build, its run folders under $1.
+write_ctest_dir() {
+  ctest --test-dir "$build" --show-only=json-v1 -R "^${inner//./[.]}\$" >"$work/inner.json" || return 1
+  python3 - "$work/inner.json" "$1" >"$1/CTestTestfile.cmake" <<'EOF'
+import json, sys
+tests = json.load(open(sys.argv[1]))["tests"]
+if len(tests) != 1:
+    sys.exit("expected one test, found %d" % len(tests))
+t, runs = tests[0], sys.argv[2] + "/runs"
+q = lambda s: '"' + s.replace("\\", "\\\\").replace('"', '\\"').replace("$", "\\$").replace(";", "\\;") + '"'
+props = {p["name"]: p["value"] for p in t["properties"]}
+env = ["ZV_TEST_RUNS=" + runs if e.startswith("ZV_TEST_RUNS=") else e for e in props.get("ENVIRONMENT", [])]
+print("add_test(%s %s)" % (q(t["name"]), " ".join(q(a) for a in t["command"])))
+print("set_tests_properties(%s PROPERTIES ENVIRONMENT %s WORKING_DIRECTORY %s)"
+      % (q(t["name"]), '"' + ";".join(q(e)[1:-1] for e in env) + '"', q(props["WORKING_DIRECTORY"])))
+EOF
+}
+
+# The running processes of one case (a zombie is not running): the marker in their environment,
+# or the case's folder as their working folder or in their command line. One line each: pid,
+# name, command line.
+left() {   # MARK FOLDER
+  local p cwd cmd stat
+  for p in /proc/[0-9]*; do
+    [ "${p#/proc/}" = $$ ] && continue
+    read -r stat <"$p/stat" 2>/dev/null && [[ ${stat##*) } != Z* ]] || continue
+    cmd=$(tr '\0' ' ' <"$p/cmdline" 2>/dev/null) || continue
+    cwd=$(readlink "$p/cwd" 2>/dev/null)
+    if grep -qzx "ZV_STOP_MARK=$1" "$p/environ" 2>/dev/null || [[ $cwd == "$2"* || $cmd == *"$2"* ]]; then
+      echo "${p#/proc/} $(cat "$p/comm" 2>/dev/null) ${cmd:0:150}"
+    fi
+  done
+}
+
+game_window() {   # the game's window on the inner test's own display
+  local display
+  display=$(head -n 1 "$1/runs/$inner/display.txt" 2>/dev/null) && [ -n "$display" ] &&
+    DISPLAY=:$display xdotool search --name '^ZORVANTIS' >/dev/null 2>&1
+}
+
+has() { grep -q "$1" "$2"; }   # PATTERN FILE: a line of the process list
+
+results=()
+run_case() {   # RUNNER SIGNAL
+  local runner=$1 sig=$2 dir=$work/$1.$2 mark=$1.$2.$$ pid start end row game game_pid
+  mkdir -p "$dir/runs"
+  write_ctest_dir "$dir" || { results+=("$runner $sig FAIL: no test $inner in $build"); return; }
+  set -m
+  case $runner in
+    ctest) env ZV_STOP_MARK="$mark" ctest --test-dir "$dir" --output-on-failure >"$dir/runner.out" 2>&1 & ;;
+    run_tests.sh) env -u DISPLAY ZV_STOP_MARK="$mark" ZV_TEST_TRIES=1 "$root/scripts/run_tests.sh" "$dir" \
+                    >"$dir/runner.out" 2>&1 & ;;
+  esac
+  pid=$!
+  set +m
+  start=$SECONDS; game=
+  while [ $((SECONDS - start)) -lt "$wait_up" ]; do
+    left "$mark" "$dir" >"$dir/before.txt"
+    game_pid=$(awk '$2 ~ /^zorvantis/ { print $1; exit }' "$dir/before.txt")
+    if [ -n "$game_pid" ] && game_window "$dir"; then
+      game=$((SECONDS - start)); break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  if [ -z "$game" ]; then
+    row="FAIL: the game's window never showed (runner output: $(tail -n 3 "$dir/runner.out" | tr '\n' ' '))"
+  elif ! has ' Xvfb ' "$dir/before.txt" || ! has 'isolate\.sh' "$dir/before.txt"; then
+    row="FAIL: the run's Xvfb or isolate.sh not found among its processes, so none would be seen left"
+  else
+    kill -STOP "$game_pid"
+    kill -s "$sig" "$pid"
+    end=$((SECONDS + wait_gone))
+    while [ $SECONDS -lt $end ]; do
+      left "$mark" "$dir" >"$dir/after.txt"
+      [ -s "$dir/after.txt" ] || break
+      sleep 0.2
+    done
+    if [ -s "$dir/after.txt" ]; then
+      row="FAIL: $(wc -l <"$dir/after.txt") processes still running ${wait_gone} s after SIG$sig to the runner:"
+      row+=$'\n'$(sed 's/^/      /' "$dir/after.txt")
+    else
+      row="nothing left ($(wc -l <"$dir/before.txt") processes while the game ran, game up after ${game} s)"
+    fi
+  fi
+  results+=("$(printf '%-13s %-5s %s' "$runner" "$sig" "$row")")
+  # Whatever is left would run on beside the other tests.
+  kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  left "$mark" "$dir" | while read -r p _; do kill -KILL "$p" 2>/dev/null; done
+}
+
+# runner        signal
+cases=(
+  "ctest        TERM"
+  "ctest        INT"
+  "ctest        KILL"
+  "run_tests.sh TERM"
+  "run_tests.sh INT"
+  "run_tests.sh KILL"
+)
+for c in "${cases[@]}"; do
+  read -r runner sig <<<"$c"
+  run_case "$runner" "$sig"
+  echo "${results[-1]}"
+done
+echo "-- $inner under each runner, stopped once its game showed:"
+printf '%s\n' "${results[@]}"
+if printf '%s\n' "${results[@]}" | grep -q 'FAIL: '; then exit 1; fi
+echo "PASS: every runner stopped by TERM, INT or KILL left nothing of its test running"
