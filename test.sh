@@ -19,6 +19,9 @@
 # ZV_FUZZ_SECONDS sets the fuzz stage's time per target (default 60).
 set -uo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
+# Stopped by any signal, the run ends whole: each stage ends with this script (tests/tether.sh),
+# and what the stage runs with it, down to every process a test started.
+trap 'exit 143' TERM; trap 'exit 130' INT
 
 # The stages, in order. A platform stage plugs in by adding scripts/stages/<name>.sh and its name here.
 # The longest build (the sanitizers') comes second, beside the longest tests (the normal stage's).
@@ -75,7 +78,8 @@ for i in "${!stages[@]}"; do
   [ $((i + 1)) -lt ${#stages[@]} ] && start_build "${stages[$((i + 1))]}"
   echo "== $stage: tests"
   test_start=$SECONDS
-  "$root/scripts/stages/$stage.sh" test 2>&1 | tee "$logs/$stage.log"
+  "$root/scripts/stages/$stage.sh" test 2>&1 | tee "$logs/$stage.log" &
+  wait $!   # in the background: INT and TERM are answered at once
   count "$logs/$stage.log"
   echo "== $stage: tests $(minutes $((SECONDS - test_start)))"
 done

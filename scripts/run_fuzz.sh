@@ -7,6 +7,8 @@
 # summary "fuzz: N passed, N failed"; exits non-zero when a target finds a crash.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tests/tether.sh"
+trap 'exit 143' TERM; trap 'exit 130' INT   # the fuzzers end with this script (parent-death signal)
 seconds=${1:-60}
 build_only=0; [ "$seconds" = --build ] && build_only=1
 build=$root/build-fuzz
@@ -29,7 +31,7 @@ targets=(read_params_fuzz scan_map_fuzz)
 pids=()
 for target in "${targets[@]}"; do
   dir=$corpus/${target%_fuzz}
-  (cd "$build" && exec "./fuzz/$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$dir" \
+  (cd "$build" && exec setpriv --pdeathsig KILL -- "./fuzz/$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$dir" \
      >"$build/$target.log" 2>&1) &
   pids+=($!)
 done

@@ -11,7 +11,11 @@
 # The end-to-end scripts also try again inside themselves (another game, another node, Escape
 # once more); each such retry is a line in retries.txt in the test's own folder, and those of
 # this run are listed at the end ("retried: <test>: <what>"), even for tests that passed.
+# Stopped by any signal, it takes the tests with it: CTest and the display end with this script
+# (parent-death signals), each test's isolate.sh with CTest, and each test with its isolate.sh.
 set -uo pipefail
+. "$(dirname "$0")/../tests/tether.sh"
+trap 'exit 143' TERM; trap 'exit 130' INT
 build=$1; shift
 args=()
 for a in "$@"; do
@@ -22,7 +26,7 @@ if [ -z "${DISPLAY:-}" ]; then
   fd_file=$(mktemp)
   # -displayfd: Xvfb takes a free display number itself, however many suites run at once;
   # -noreset: no reset when the last test leaves it, which would drop a test just connecting.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" >"$build/xvfb.log" 2>&1 &
+  setpriv --pdeathsig KILL -- Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" >"$build/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
   export DISPLAY=:$(head -n 1 "$fd_file")
@@ -32,9 +36,12 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # Each test runs in a folder of its own (build/test-runs/<test>/), so they may run side by side.
 out=$(mktemp)
 since=$(mktemp)   # the retries written after this file are this run's
-ctest --test-dir "$build" --output-on-failure -j "${ZV_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}" \
-  --repeat "until-pass:${ZV_TEST_TRIES:-2}" "${args[@]}" 2>&1 | tee "$out"
-status=${PIPESTATUS[0]}
+# In the background, waited for: a signal to this script is answered at once.
+exec 3> >(tee "$out"); tee_pid=$!
+setpriv --pdeathsig TERM -- ctest --test-dir "$build" --output-on-failure -j "${ZV_TEST_JOBS:-$(nproc 2>/dev/null || echo 2)}" \
+  --repeat "until-pass:${ZV_TEST_TRIES:-2}" "${args[@]}" >&3 2>&1 &
+wait $!; status=$?
+exec 3>&-; wait "$tee_pid"
 "$(dirname "$0")/flaky_tests.sh" "$out" "$build" || status=1
 find "$build/test-runs" -name retries.txt -newer "$since" 2>/dev/null | sort | while read -r f; do
   sed "s|^|retried: $(basename "$(dirname "$f")"): |" "$f"

@@ -22,7 +22,12 @@
 #                    link ALSA themselves (a browser, Wine) need.
 # ZV_ASOUNDRC, when set, is the ALSA configuration written to the HOME instead (implies alsa).
 # Outside CTest (no ZV_RUN_DIR) and for GoogleTest's listing of its cases, the command simply runs.
+#
+# Whatever the test starts dies with it: the test runs in a process group of its own, which is
+# ended (TERM, then KILL) when the test ends and when this script is stopped; this script ends
+# with CTest however CTest is stopped (tether.sh), and its Xvfb with it.
 set -u
+. "$(dirname "$0")/tether.sh"
 copy=0; screen=
 while [ $# -gt 0 ]; do
   case $1 in
@@ -73,26 +78,42 @@ cpu_times() {   # `times` in this shell itself: a pipe's subshell has no childre
   rm -f "$dir/cpu.txt.raw"
 }
 
-if [ -z "$screen" ]; then
-  "$@"; status=$?
-  cpu_times
-  exit $status
-fi
+# The test's process group: asked to end, then made to, once its script has had time for its traps.
+test_pid=
+alive() { local s; read -r s 2>/dev/null <"/proc/$1/stat" && [[ ${s##*) } != Z* ]]; }
+reap() {
+  [ -n "$test_pid" ] || return 0
+  kill -TERM -- -"$test_pid" 2>/dev/null && kill -CONT -- -"$test_pid" 2>/dev/null
+  for _ in $(seq 30); do alive "$test_pid" || break; sleep 0.1; done
+  kill -KILL -- -"$test_pid" 2>/dev/null
+  wait "$test_pid" 2>/dev/null
+}
+xvfb=
+trap 'reap; [ -z "$xvfb" ] || { kill "$xvfb"; wait "$xvfb"; } 2>/dev/null' EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 # A display of its own: Xvfb picks a free number itself (-displayfd), so parallel tests do not race for one.
 # -noreset: an X server resets when its last client leaves, dropping any client that is just connecting;
 # a script that polls the display (xdotool, the closer) while a slow game starts made that game fail to open it.
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display.txt" >"$dir/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
-trap 'exit 143' TERM INT
-for _ in $(seq 100); do
-  [ -s "$dir/display.txt" ] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$dir/display.txt" ] || { echo "isolate.sh: no virtual display"; cat "$dir/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n 1 "$dir/display.txt")
-"$@"; status=$?
+if [ -n "$screen" ]; then
+  setpriv --pdeathsig KILL -- Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display.txt" >"$dir/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do
+    [ -s "$dir/display.txt" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -s "$dir/display.txt" ] || { echo "isolate.sh: no virtual display"; cat "$dir/xvfb.log"; exit 1; }
+  export DISPLAY=:$(head -n 1 "$dir/display.txt")
+fi
+
+# Job control gives the test a process group of its own; it runs in the background so that a
+# signal to this script is answered at once, not when the test ends.
+set -m
+setpriv --pdeathsig TERM -- "$@" &
+test_pid=$!
+set +m
+wait "$test_pid"; status=$?
 cpu_times
 exit $status

@@ -4,6 +4,7 @@
 # Usage: normal.sh build|test   (see test.sh)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/tests/tether.sh"   # ends with test.sh, and so does what it runs
 case $1 in
   build) "$root/scripts/setup.sh" "$root/build" ;;
   test)  ZV_SOAK_TURNS=${ZV_SOAK_TURNS:-3000} "$root/scripts/run_tests.sh" "$root/build" -LE '^(web|release)$' ;;

@@ -4,6 +4,7 @@
 # Usage: web.sh build|test   (see test.sh)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/tests/tether.sh"   # ends with test.sh, and so does what it runs
 case $1 in
   build) "$root/scripts/web_test_setup.sh" "$root/build" ;;
   # The play-through reads a random galaxy by eye; a misread one gets a third try (each is named).

@@ -201,7 +201,7 @@ start_game() {   # start the executable in $work; sets $pid
   local try game
   read -ra game <<<"${ZV_E2E_GAME:-./zorvantis}"
   for try in 1 2 3; do
-    (cd "$work" && exec "${game[@]}" >game.out 2>&1) &
+    (cd "$work" && exec setpriv --pdeathsig KILL -- "${game[@]}" >game.out 2>&1) &
     pid=$!
     sleep 1
     # A busy virtual display now and then refuses a connection; that is not the game's doing.

@@ -11,7 +11,7 @@ work=$PWD
 cd "$work"
 echo "stale line from an earlier run" > __LOG.txt
 
-./zorvantis >game.out 2>&1 &
+setpriv --pdeathsig KILL -- ./zorvantis >game.out 2>&1 &
 pid=$!
 # The window shows the title (the screen is no longer black: frames are running), and the
 # game is still running two seconds later: only then is its close button pressed, so a game

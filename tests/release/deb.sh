@@ -40,14 +40,14 @@ player_home=$work/home; mkdir -p "$player_home" "$work/elsewhere"
 printf 'pcm.!default { type null }\n' >"$player_home/.asoundrc"
 for n in $(seq 300 399); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  setpriv --pdeathsig KILL -- Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!; sleep 1
   kill -0 "$xvfb" 2>/dev/null && break
   xvfb=""
 done
 [ -n "$xvfb" ] || fail "no free display"
 export DISPLAY=":$n"
-(cd "$work/elsewhere" && exec env HOME="$player_home" LIBGL_ALWAYS_SOFTWARE=1 /usr/games/zorvantis >"$work/game.out" 2>&1) &
+(cd "$work/elsewhere" && exec setpriv --pdeathsig KILL -- env HOME="$player_home" LIBGL_ALWAYS_SOFTWARE=1 /usr/games/zorvantis >"$work/game.out" 2>&1) &
 pid=$!
 title=0
 for _ in $(seq 90); do

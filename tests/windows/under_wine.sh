@@ -19,6 +19,7 @@ cleanup() {
   rm -rf "$prefix"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM; trap 'exit 130' INT   # the prefix's Wine ended (cleanup) however the test is stopped
 export LIBGL_ALWAYS_SOFTWARE=1
 
 export WINEPREFIX=$prefix WINEDEBUG=-all
@@ -29,5 +30,6 @@ timeout 300 wine wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot could
 timeout 120 wineserver -w
 
 export ZV_E2E_GAME="wine ./zorvantis.exe" ZV_E2E_LOG_EOL=crlf ZV_E2E_FIND_WINDOW=1
-"$@"
+"$@" &
+wait $!   # in the background, so that a signal reaches the trap at once
 exit $?
