@@ -8,6 +8,16 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 
+// What these tests start ends with node, however node is stopped: the page servers carry a
+// parent-death signal (setpriv) and are killed at exit; Chromium ends when Playwright's pipe to it
+// closes, and Playwright kills it at exit. INT, TERM and HUP end node at once (Playwright's own
+// TERM and HUP handlers close the browser but leave node running on).
+const servers = new Set();
+process.on('exit', () => { for (const server of servers) server.kill('SIGKILL'); });
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.on(signal, () => process.exit(128 + os.constants.signals[signal]));
+}
+
 // Debian's Chromium, headless, WebGL through its software rasterizer, and
 // nothing fetched from elsewhere.
 const CHROMIUM_ARGS = [
@@ -48,8 +58,10 @@ function freePort() {
 // address again.
 async function serve(folder, port) {
   port = port || await freePort();
-  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', folder],
-                       { stdio: ['ignore', 'ignore', 'pipe'] });
+  const server = spawn('setpriv', ['--pdeathsig', 'KILL', '--', 'python3', '-m', 'http.server', String(port),
+                                   '--bind', '127.0.0.1', '--directory', folder], { stdio: ['ignore', 'ignore', 'pipe'] });
+  servers.add(server);
+  server.on('exit', () => servers.delete(server));
   let log = '';
   server.stderr.on('data', (d) => { log += d; });
   const url = `http://127.0.0.1:${port}/`;

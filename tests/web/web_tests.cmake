@@ -7,4 +7,7 @@ if(NOT ZV_SANITIZE AND NOT ZV_FUZZ)
   zv_add_test(Web.PlayThroughInChromium LABELS web TIMEOUT 1500 ENVIRONMENT ZV_SOUND=alsa
     COMMAND ${ZV_NODE} ${CMAKE_CURRENT_LIST_DIR}/play_test.js ${ZV_WEB_SITE} $<TARGET_FILE:e2e_eye>
             ${CMAKE_BINARY_DIR}/e2e-shots)
+  # node stopped by TERM, INT or KILL with a page open leaves no Chromium or page server running.
+  zv_add_test(Web.StoppedRunnerLeavesNothing LABELS web TIMEOUT 300 ENVIRONMENT ZV_SOUND=alsa
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/stopped_runner.sh browser)
 endif()
