@@ -8,8 +8,9 @@
 #            (tests/web/browser.js), is sent TERM, INT or KILL: no Chromium, server or node left.
 #
 # NOTES: the run is told apart from every other test on the machine by a marker in the runner's
-# environment, which whatever it starts inherits, and by its own folder (a process's working
-# folder or command line in it); nothing is matched by name. The test it runs is the suite's own,
+# environment, which whatever it starts inherits, and by its own folders in a process's command
+# line (Chromium's helpers overwrite their environment with their titles); nothing is matched by
+# name. The test it runs is the suite's own,
 # its command and environment as CTest lists them, with its run folders moved under this test's
 # folder so that it does not meet the suite's own run of the same test. The runner is started as a
 # terminal starts it, in a process group of its own with INT not ignored (a script's plain `&`
