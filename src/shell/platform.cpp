@@ -1,6 +1,12 @@
 // platform.cpp -- input and clock queries, live from raylib or from a script.
 //
-// NOTES: raylib 4.5 (and the versions after it) keeps only each mouse button's
+// NOTES: this file keeps what every platform shares: the input seam, the press
+// latch, the picture's geometry and the hooks. Each platform's own answers (the
+// clock, the wheel, the pointer's move, the window's close, the log, the GL
+// flush, the shader language) are in platform_desktop.cpp or platform_web.cpp,
+// whichever the build compiles, behind platform_live.h.
+//
+// raylib 4.5 (and the versions after it) keeps only each mouse button's
 // and key's state, refreshed once a frame when it polls the window system, so a
 // press and a release that both arrive between two frames -- a quick click on a
 // slow frame, a touchpad's tap, a touch screen's tap, a test tool's click --
@@ -10,16 +16,11 @@
 // where Emscripten's GLFW feeds them from the page's mouse and key events. Each
 // frame hands out at most one edge per button and key, in order.
 #include "shell/platform.h"
+#include "shell/platform_live.h"
 
 #include <math.h>     // Required for: floorf(), fminf(), roundf()
 #include <stdlib.h>   // Required for: exit()
 #include <string.h>   // Required for: memcpy(), memset()
-
-#include "rlgl.h"     // Required for: rlDrawRenderBatchActive()
-
-#if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-#endif
 
 struct InputSeam {
     InputScript script;
@@ -46,8 +47,6 @@ void set_input_script(InputScript script, void *user)
 
 bool input_scripted() { return seam.script != nullptr; }
 int input_frame_number() { return seam.frame; }
-
-static void live_begin_frame();
 
 void input_begin_frame()
 {
@@ -129,7 +128,7 @@ void latch_key(int key, bool down)
 
 void clear_press_latch() { memset(&latch, 0, sizeof latch); }
 
-static void latch_next_frame()
+void latch_next_frame()
 {
     latch.pressed_here = false;
     for (int b = 0; b < LATCH_BUTTONS; b++) {
@@ -141,7 +140,7 @@ static void latch_next_frame()
     for (LatchLine &key : latch.keys) next_edge(&key);
 }
 
-// GLFW's callbacks, declared here as window.cpp does for its calls; raylib's
+// GLFW's callbacks, declared here as window_desktop.cpp does for its calls; raylib's
 // own are kept and called first.
 extern "C" {
 struct GLFWwindow;
@@ -150,7 +149,6 @@ typedef void (*GLFWkeyfun)(GLFWwindow *window, int key, int scancode, int action
 GLFWwindow *glfwGetCurrentContext(void);
 GLFWmousebuttonfun glfwSetMouseButtonCallback(GLFWwindow *window, GLFWmousebuttonfun callback);
 GLFWkeyfun glfwSetKeyCallback(GLFWwindow *window, GLFWkeyfun callback);
-void *glfwGetProcAddress(const char *name);
 }
 enum { GLFW_RELEASE_ACTION = 0, GLFW_PRESS_ACTION = 1 };   // GLFW_RELEASE, GLFW_PRESS; GLFW_REPEAT is no edge
 
@@ -225,9 +223,6 @@ Vector2 in_mouse_position()
     return window_to_picture(latch.pressed_here ? latch.here : GetMousePosition(), window_picture());
 }
 
-static Vector2 live_mouse_delta();
-static float live_wheel();
-
 Vector2 in_mouse_delta()
 {
     if (seam.script == nullptr) {
@@ -283,100 +278,10 @@ bool in_key_down(int key)
     return seam.script ? key_bit(seam.now, key) : latch_key_line(key)->now != 0;
 }
 
-static float live_frame_time();
-
 float in_frame_time()
 {
     return seam.script ? seam.now.frame_time : live_frame_time();
 }
-
-#if defined(__EMSCRIPTEN__)
-// Every frame hands control back to the browser until its next animation frame
-// (Asyncify unwinds and resumes the game's nested loops as they are); a page
-// cannot be closed from inside, so the answer is always no.
-// Answers the frame's time in seconds, from the end of one wait to the end of the next. A
-// hidden or frozen page (another tab, another app, the screen off) gets no animation frames,
-// so its wait spans the whole time away: such a frame counts as one ordinary frame, the one
-// before it, and the game goes on from where it was instead of running every tick owed at
-// once. The clock stays on Module for the browser tests.
-EM_ASYNC_JS(double, wait_animation_frame, (), {
-    let clock = Module.zvClock;
-    if (!clock) {
-        clock = Module.zvClock = { last: 0, frame: 1 / 60, away: false, longest: 0, longestWait: 0 };
-        document.addEventListener('visibilitychange', () => { if (document.hidden) clock.away = true; });
-        document.addEventListener('freeze', () => { clock.away = true; });
-    }
-    await new Promise(resolve => requestAnimationFrame(resolve));
-    const now = performance.now();
-    if (clock.last > 0) clock.longestWait = Math.max(clock.longestWait, (now - clock.last) / 1000);
-    if (clock.last > 0 && !clock.away && !document.hidden) clock.frame = (now - clock.last) / 1000;
-    clock.away = false;
-    clock.last = now;
-    clock.longest = Math.max(clock.longest, clock.frame);
-    return clock.frame;
-});
-
-// The page fetches some files after the game has started (the music, once the title is up)
-// and says so on Module; the game is told between two frames.
-EM_JS(int, late_files_arrived, (), {
-    if (!Module.zvLateFiles) return 0;
-    Module.zvLateFiles = false;
-    return 1;
-});
-
-// Emscripten's GLFW hands raylib the page's raw deltaY: about 100 for one notch of a mouse
-// wheel, positive downwards, the reverse of the desktop's +1 per notch upwards. The page's
-// wheel events are read here instead, in the desktop's units: a notch is 100 px, 3 lines or
-// one page, and a touchpad's small moves give fractions of one, as they do on the desktop.
-EM_JS(double, take_wheel_notches, (), {
-    if (Module.zvWheel === undefined) {
-        Module.zvWheel = 0;
-        Module.canvas.addEventListener('wheel', (event) => {
-            const unit = event.deltaMode === 1 ? 3 : event.deltaMode === 2 ? 1 : 100;
-            Module.zvWheel -= event.deltaY / unit;
-        }, true);
-    }
-    const notches = Module.zvWheel;
-    Module.zvWheel = 0;
-    return notches;
-});
-
-// raylib takes the pointer's previous place and clears the wheel when a frame
-// ends; in the browser the events arrive only while the page has control, at
-// the start of the next frame, so code outside the frame step (the map's pan
-// and zoom) would always read no move. The move and the wheel are measured
-// across the wait instead: the last frame's, as on the desktop.
-static Vector2 web_mouse_delta;
-static float web_wheel;
-
-static float web_frame_time = 1.0f / 60.0f;
-
-// The page's events arrive during the wait, so the latch moves on after it.
-static void live_begin_frame() {}
-
-static bool live_window_should_close()
-{
-    Vector2 before = GetMousePosition();
-    web_frame_time = (float)wait_animation_frame();
-    latch_next_frame();
-    Vector2 after = GetMousePosition();
-    web_mouse_delta = Vector2{ after.x - before.x, after.y - before.y };
-    web_wheel = (float)take_wheel_notches();
-    if (late_files_arrived() && seam.late_files != nullptr) seam.late_files();
-    return false;
-}
-
-static Vector2 live_mouse_delta() { return web_mouse_delta; }
-static float live_wheel() { return web_wheel; }
-static float live_frame_time() { return web_frame_time; }
-#else
-// raylib polls the window system as a frame ends; the next frame starts here.
-static void live_begin_frame() { latch_next_frame(); }
-static bool live_window_should_close() { return WindowShouldClose(); }
-static Vector2 live_mouse_delta() { return GetMouseDelta(); }
-static float live_wheel() { return GetMouseWheelMove(); }
-static float live_frame_time() { return GetFrameTime(); }
-#endif
 
 bool in_window_should_close()
 {
@@ -386,6 +291,11 @@ bool in_window_should_close()
 void set_quit_handler(QuitHandler handler) { seam.quit = handler; }
 void set_late_files_handler(LateFilesHandler handler) { seam.late_files = handler; }
 void set_frame_observer(FrameObserver observer) { seam.observer = observer; }
+
+void late_files_landed()
+{
+    if (seam.late_files != nullptr) seam.late_files();
+}
 
 void frame_observed()
 {
@@ -397,68 +307,3 @@ void quit_game()
     if (seam.quit != nullptr) seam.quit();
     exit(0);
 }
-
-#if defined(__EMSCRIPTEN__)
-int platform_glsl_version() { return 100; }
-void platform_start_rasterizing() {}
-
-EM_JS(void, console_log_line, (const char *text), { console.log("[log] " + UTF8ToString(text)); });
-
-// The log file in the page's file system, with every finished line copied to
-// the browser console (empty lines are left out there).
-struct LogEcho { FILE *file; char line[256]; size_t used; };
-static LogEcho log_echo;
-
-static void echo_line(LogEcho *echo)
-{
-    if (echo->used == 0) return;
-    echo->line[echo->used] = '\0';
-    console_log_line(echo->line);
-    echo->used = 0;
-}
-
-static ssize_t echo_write(void *cookie, const char *data, size_t size)
-{
-    LogEcho *echo = (LogEcho *)cookie;
-    size_t written = fwrite(data, 1, size, echo->file);
-    fflush(echo->file);
-    for (size_t i = 0; i < size; i++) {
-        if (data[i] == '\n') { echo_line(echo); continue; }
-        if (echo->used == sizeof echo->line - 1) echo_line(echo);   // a long line goes out in pieces
-        echo->line[echo->used++] = data[i];
-    }
-    return (ssize_t)written;
-}
-
-static int echo_close(void *cookie)
-{
-    LogEcho *echo = (LogEcho *)cookie;
-    echo_line(echo);
-    return fclose(echo->file);
-}
-
-FILE *platform_open_log(const char *path)
-{
-    log_echo.file = fopen(path, "a+");
-    log_echo.used = 0;
-    if (log_echo.file == nullptr) return nullptr;
-    cookie_io_functions_t io = { nullptr, echo_write, nullptr, echo_close };
-    FILE *out = fopencookie(&log_echo, "w", io);
-    if (out == nullptr) fclose(log_echo.file);
-    return out;
-}
-#else
-int platform_glsl_version() { return 330; }
-
-void platform_start_rasterizing()
-{
-    typedef void (*FlushFn)(void);
-    static FlushFn flush = nullptr;
-    // raylib offers no flush; its GLFW finds the call once the window's context exists.
-    if (flush == nullptr) flush = (FlushFn)glfwGetProcAddress("glFlush");
-    rlDrawRenderBatchActive();
-    if (flush != nullptr) flush();
-}
-
-FILE *platform_open_log(const char *path) { return fopen(path, "a+"); }
-#endif

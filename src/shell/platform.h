@@ -71,7 +71,7 @@ void frame_observed();                             // called last thing in frame
 typedef void (*LateFilesHandler)();
 void set_late_files_handler(LateFilesHandler handler);
 
-// What differs between the platforms the game is built for (desktop, browser).
+// What differs between the platforms the game is built for: platform_desktop.cpp, platform_web.cpp.
 int platform_glsl_version();                 // shader files: 330 for OpenGL 3.3, 100 for WebGL 1
 FILE *platform_open_log(const char *path);   // the event log; in the browser each line also goes to the console
 // Hands what is drawn so far to the driver, so that software OpenGL rasterizes
@@ -88,6 +88,6 @@ bool picture_scale_whole(Rectangle picture);                   // 1x, 2x, ...: c
 // The largest 5:4 window that fits the usable area, or the full picture size when it fits.
 void fit_window_size(int usable_width, int usable_height, int *width, int *height);
 
-// The window itself (window.cpp).
+// The window itself (window_desktop.cpp, window_web.cpp).
 void open_game_window(const char *title);   // sized to fit the screen's usable area
 void toggle_fullscreen();                   // F3: borderless over the whole screen, and back

@@ -1,4 +1,4 @@
-// window.cpp -- opening the game's window to fit the screen, and the F3 fullscreen
+// window_desktop.cpp -- opening the game's window to fit the screen, and the F3 fullscreen
 //
 // NOTES: raylib 4.5 knows the monitor's size but not the part of it that panels
 // and docks leave free, nor how tall the window manager's title bar is, and its
@@ -9,12 +9,10 @@
 // a bare X server, it is the whole monitor and there are no title bars, which
 // is then the truth. Fullscreen is GLFW's "windowed fullscreen": the window is
 // given the monitor at the monitor's current video mode, so nothing switches.
-// In the browser the canvas keeps the picture's size and the page scales it.
 #include "shell/game_state.h"
 
 #include "shell/platform.h"
 
-#if !defined(__EMSCRIPTEN__)
 extern "C" {
 struct GLFWmonitor;
 struct GLFWwindow;
@@ -48,19 +46,12 @@ static GLFWmonitor *window_monitor()
     if (monitors == nullptr || current < 0 || current >= count) return nullptr;
     return monitors[current];
 }
-#endif
 
 // Called by startup() in place of a bare InitWindow: a screen whose usable area
 // holds 1280x1024 gets exactly that window; a smaller one the largest 5:4
 // window that fits, centred in the usable area.
 void open_game_window(const char *title)
 {
-#if defined(__EMSCRIPTEN__)
-    // A resizable canvas would follow the browser's window; the page scales a fixed one instead.
-    SetConfigFlags(FLAG_VSYNC_HINT);
-    InitWindow(PICTURE_WIDTH, PICTURE_HEIGHT, title);
-    install_press_latch();
-#else
     SetConfigFlags(FLAG_VSYNC_HINT | FLAG_WINDOW_RESIZABLE);
     InitWindow(PICTURE_WIDTH, PICTURE_HEIGHT, title);
     install_press_latch();
@@ -77,15 +68,11 @@ void open_game_window(const char *title)
     if (w == PICTURE_WIDTH && h == PICTURE_HEIGHT) return;
     SetWindowSize(w, h);
     SetWindowPosition(ax + left + (usable_w - w) / 2, ay + top + (usable_h - h) / 2);
-#endif
 }
 
 // F3: the whole screen at its own resolution, and back to the window it came from.
 void toggle_fullscreen()
 {
-#if defined(__EMSCRIPTEN__)
-    ToggleFullscreen();
-#else
     GLFWwindow *window = game_window();
     if (glfwGetWindowMonitor(window) != nullptr) {
         glfwSetWindowMonitor(window, nullptr, windowed.x, windowed.y, windowed.width, windowed.height, 0);
@@ -100,5 +87,4 @@ void toggle_fullscreen()
     // A fullscreen window that hides itself whenever another window is clicked is a nuisance.
     glfwSetWindowAttrib(window, GLFW_AUTO_ICONIFY_ATTRIB, 0);
     glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
-#endif
 }
