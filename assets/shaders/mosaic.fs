@@ -1,5 +1,6 @@
-#version 330
-// mosaic_330.fs -- pixelates the whole picture into square blocks.
+// mosaic.fs -- pixelates the whole picture into square blocks.
+
+precision highp float;
 
 in vec2 fragTexCoord;
 in vec4 fragColor;

@@ -1,5 +1,6 @@
-#version 330
-// edge_fade_330.fs -- fades a drawn band out towards the left and right screen edges.
+// edge_fade.fs -- fades a drawn band out towards the left and right screen edges.
+
+precision highp float;
 
 in vec2 fragTexCoord;
 in vec4 fragColor;
