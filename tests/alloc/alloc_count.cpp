@@ -5,12 +5,14 @@
 // NOTES: this binary replaces malloc and its kin and the global operator new,
 // forwarding to glibc's own entry points. While counting, each allocation
 // leaves its stack (backtrace into a fixed table, no heap) and after the game
-// the stacks are resolved with addr2line: the innermost frame in this
-// executable says whose code asked. Frames in src/ are the game's own; frames
-// in raylib's source are raylib's, unless game code called the raylib function
-// that allocated (a file loaded mid-game is the game's allocation, even though
-// raylib's LoadFileData made it); an allocation with no frame here at all
-// comes from a shared library's own thread or code (the GL driver, ALSA).
+// the stacks are resolved with addr2line. The C and C++ runtimes (libc,
+// libstdc++, libgcc, libm, the loader) are looked through: fopen allocates for
+// whoever called it. The first frame past them says whose code asked. Frames
+// in src/ are the game's own; frames in raylib's source are raylib's, unless
+// game code called the raylib function that allocated (a file loaded mid-game
+// is the game's allocation, even though raylib's LoadFileData made it); any
+// other shared library (the GL driver, ALSA) owns what it allocates, on its
+// own thread or under a raylib call.
 // Prints the start-up allocations and those of the screen flow; fails when
 // the game's own code allocated anything during the screen flow.
 #include <dlfcn.h>       // Required for: dladdr()
@@ -328,8 +330,20 @@ static bool object_of(void *address, Dl_info *info)
     return it->second.first;
 }
 
+// The C and C++ runtimes: they allocate on behalf of their caller, so the
+// owner is found further out.
+static bool runtime_object(const char *path)
+{
+    static const char *const runtimes[] = { "/libc.so", "/libstdc++.so", "/libgcc_s.so", "/libm.so",
+                                            "/ld-linux", "/libpthread.so", "/libdl.so" };
+    if (path == nullptr) return false;
+    for (const char *r : runtimes)
+        if (strstr(path, r) != nullptr) return true;
+    return false;
+}
+
 enum Owner { OWNER_GAME, OWNER_RAYLIB, OWNER_TEST, OWNER_LIBRARY };
-static const char *const owner_names[] = { "game", "raylib", "this test", "shared library (GL driver, ALSA, libc)" };
+static const char *const owner_names[] = { "game", "raylib", "this test", "shared library (GL driver, ALSA)" };
 
 struct Blame { Owner owner; std::string where; std::string game_caller; };
 
@@ -377,13 +391,15 @@ int main()
     std::map<void *, Place> places = resolve(addresses, self.dli_fbase, exe);
 
     // Whoever called the allocator owns the allocation: the first frame past
-    // the counting hooks, looking through the standard library's templates to
-    // the code that used them. raylib's allocation is the game's when game code
-    // called into raylib for it: the first game frame further out names the
-    // caller. On another thread (the audio mixer) nothing of the game is on the
-    // stack and it stays raylib's. A stack cut short on the main thread is the
-    // game's too: everything there runs under the game's screen flow. A shared
-    // library's allocation (the GL driver under a raylib draw call) names the
+    // the counting hooks and the C and C++ runtimes (a file the game opens
+    // mid-game allocates inside fopen, for the game), looking through the
+    // standard library's templates to the code that used them. raylib's
+    // allocation is the game's when game code called into raylib for it: the
+    // first game frame further out names the caller. On another thread (the
+    // audio mixer) nothing of the game is on the stack and it stays raylib's. A
+    // stack cut short on the main thread is the game's too: everything there
+    // runs under the game's screen flow. Another shared library's allocation
+    // (the GL driver under a raylib draw call) is that library's; it names the
     // raylib function and the game function that led there.
     auto is_hook = [](const Place &p) {
         static const char *const hooks[] = { "note", "malloc", "calloc", "realloc", "memalign", "valloc",
@@ -393,20 +409,28 @@ int main()
             if (p.function.find(h) != std::string::npos) return true;
         return false;
     };
+    auto library_name = [](const Dl_info &info, bool found) {
+        const char *lib = found && info.dli_fname ? info.dli_fname : "?";
+        const char *slash = strrchr(lib, '/');
+        return std::string(slash ? slash + 1 : lib);
+    };
     auto blame = [&](const Record &r) {
         Blame b{ OWNER_LIBRARY, "", "" };
         bool owned = false;
+        std::string runtime;   // the runtime the allocation came through, if any
         for (int d = 1; d < r.depth; d++) {
             auto it = places.find(r.frames[d]);
             if (it == places.end()) {   // a shared library's frame
-                if (!owned) {
-                    Dl_info info;
-                    const char *lib = object_of(r.frames[d], &info) && info.dli_fname ? info.dli_fname : "?";
-                    const char *slash = strrchr(lib, '/');
-                    owned = true;
-                    b.owner = OWNER_LIBRARY;
-                    b.where = slash ? slash + 1 : lib;
+                Dl_info info;
+                bool found = object_of(r.frames[d], &info);
+                if (owned) continue;
+                if (found && runtime_object(info.dli_fname)) {
+                    if (runtime.empty()) runtime = library_name(info, found);
+                    continue;
                 }
+                owned = true;
+                b.owner = OWNER_LIBRARY;
+                b.where = library_name(info, found);
                 continue;
             }
             const Place &p = it->second;
@@ -419,6 +443,7 @@ int main()
                 owned = true;
                 b.owner = in_test ? OWNER_TEST : in_src ? OWNER_GAME : OWNER_RAYLIB;
                 b.where = p.function;
+                if (!runtime.empty()) b.where += " through " + runtime;
                 if (b.owner == OWNER_GAME) break;
                 continue;
             }
@@ -433,6 +458,7 @@ int main()
                 break;
             }
         }
+        if (!owned) b.where = runtime.empty() ? "" : runtime + " (no caller past it)";
         if (b.owner == OWNER_RAYLIB && b.game_caller.empty() && r.depth == DEPTH && r.main_thread) {
             b.owner = OWNER_GAME;
             b.where = "raylib's " + b.where + " (stack cut short)";
