@@ -302,20 +302,28 @@ TEST_F(RenderScreensTest, PlayScreenSelectedPathAndZoomedOut)
     EXPECT_GT(look.changed, 500);
     EXPECT_EQ(look.stray, 0) << "pixels away from the route changed with it";
 
-    game.wanted_zoom = 0.5f;
-    camera.zoom = 0.5f;
-    camera.target = busiest_view(0.5f);
+    // Half zoom on a view the test places inside the world itself: at 0.5 the
+    // window shows 2560 by 2048 of the 5120 by 4096 world, so the centre stays
+    // 1280 and 1024 from its edges. The camera follows no ship meanwhile.
+    const float HALF = 0.5f;
+    Vector2 view = busiest_view(HALF);
+    view.x = fminf(fmaxf(view.x, 640.0f / HALF), WORLD_W - 640.0f / HALF);
+    view.y = fminf(fmaxf(view.y, 512.0f / HALF), WORLD_H - 512.0f / HALF);
+    game.follow_ship = -1;
+    game.wanted_zoom = HALF;
+    camera.zoom = HALF;
+    camera.target = view;
     frame_step();
     save(grab_window(), "zoom_half");
-    // The clamp keeps even the zoomed-out view inside the world.
-    EXPECT_GE(camera.target.x, 1280.0f);
-    EXPECT_LE(camera.target.x, 5120.0f - 1280.0f);
-    // Drawn at half size: each free node's disc lies where the half-zoom camera puts it.
+    // Drawn at half size: each free node's disc lies half as far from the window's
+    // centre as it lies in the world from the view's centre. The places come from
+    // the zoom and the view set here, never from the camera under test, so a camera
+    // that eased away from them draws its nodes elsewhere.
     Image half = grab_scene();
     int32_t seen = 0, lit = 0;
     for (int32_t n = 0; n < MAX_NODES; n++) {
         if (!nodes[n].exists || node_holds_ship(n)) continue;
-        Vector2 at = GetWorldToScreen2D(nodes[n].pos, camera);
+        Vector2 at = { 640.0f + (nodes[n].pos.x - view.x) * HALF, 512.0f + (nodes[n].pos.y - view.y) * HALF };
         if (at.x < 20 || at.x > 1260 || at.y < 20 || at.y > 900) continue;
         seen++;
         Color c = GetImageColor(half, (int)at.x, (int)at.y);
