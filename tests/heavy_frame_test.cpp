@@ -20,18 +20,27 @@ protected:
     }
 };
 
-// Fragments a frame rasterizes, counted by an occlusion query; -1 without one.
-long frame_fill()
+// Fragments a frame rasterizes, counted by an occlusion query; -1 without one,
+// with the entry point that is missing in `missing`.
+long frame_fill(const char **missing)
 {
     typedef void (*GenQueries)(int, unsigned *);
     typedef void (*Query)(unsigned, unsigned);
     typedef void (*EndQuery)(unsigned);
     typedef void (*QueryResult)(unsigned, unsigned, unsigned *);
-    auto gen = (GenQueries)glfwGetProcAddress("glGenQueries");
-    auto begin = (Query)glfwGetProcAddress("glBeginQuery");
-    auto end = (EndQuery)glfwGetProcAddress("glEndQuery");
-    auto result = (QueryResult)glfwGetProcAddress("glGetQueryObjectuiv");
-    if (gen == nullptr || begin == nullptr || end == nullptr || result == nullptr) return -1;
+    const char *const names[4] = { "glGenQueries", "glBeginQuery", "glEndQuery", "glGetQueryObjectuiv" };
+    void *entry[4];
+    for (int k = 0; k < 4; k++) {
+        entry[k] = glfwGetProcAddress(names[k]);
+        if (entry[k] == nullptr) {
+            *missing = names[k];
+            return -1;
+        }
+    }
+    auto gen = (GenQueries)entry[0];
+    auto begin = (Query)entry[1];
+    auto end = (EndQuery)entry[2];
+    auto result = (QueryResult)entry[3];
     static unsigned id = 0;
     if (id == 0) gen(1, &id);
     const unsigned SAMPLES_PASSED = 0x8914, QUERY_RESULT = 0x8866;
@@ -75,18 +84,26 @@ TEST_F(HeavyFrameTest, FillSavingsLeaveTheBusiestMapPixelForPixelAsItWas)
         camera.zoom = view.zoom;
         camera.target = view.target;
 
+        const char *missing = nullptr;
         lean_drawing = false;
-        long plain_fill = frame_fill();
+        long plain_fill = frame_fill(&missing);
+        // The fill is counted by an occlusion query, core in the desktop GL the game
+        // asks for: without one the saving would go unseen, a failure, not a pass.
+        // GLX hands out an entry point even for a name it lacks: a query that
+        // counts nothing fails the lean frame's check below.
+        ASSERT_EQ(missing, nullptr) << "no occlusion query to count the fill: " << (missing ? missing : "")
+                                    << " is missing";
         Image plain = scene_picture();
         int32_t plain_passes = actor_passes;
         lean_drawing = true;
-        long lean_fill = frame_fill();
+        long lean_fill = frame_fill(&missing);
         Image lean = scene_picture();
         int32_t lean_passes = actor_passes;
 
         // The savings are really in play: one full picture less to fill, and
         // the sparks and glows in a few passes instead of one per run of them.
-        if (plain_fill >= 0) EXPECT_EQ(plain_fill - lean_fill, 1280L * 1024L);
+        EXPECT_GE(lean_fill, 1280L * 1024L) << "the lean frame filled less than one whole picture";
+        EXPECT_EQ(plain_fill - lean_fill, 1280L * 1024L);
         EXPECT_LT(lean_passes * 3, plain_passes) << lean_passes << " passes, were " << plain_passes;
 
         ASSERT_EQ(plain.width, lean.width);
