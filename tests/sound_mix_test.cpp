@@ -3,8 +3,15 @@
 // it plays over. Figures as the sound tool's listening report gives them.
 #include <gtest/gtest.h>
 
+#include <ctype.h>    // Required for: isalnum()
+#include <stdio.h>    // Required for: printf()
 #include <stdlib.h>   // Required for: free()
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,29 +26,179 @@ struct Heard {
     Listening figures;
 };
 
-// The synthesized effects the game plays, by bank number.
-const int effects_played[] = { 10, 14, 15, 17, 25, 26, 27, 28, 29, 45, 46, 51, 52, 73, 74, 75, 76,
-                                82, 83, 84, 85, 86, 100, 101, 200, 201, 204 };
+// ---------------------------------------------------------------------------
+// The effects the game plays, read from its sources: every number play_sound is
+// handed. The game names its sounds: constants SND_*, SOUND_* and VOICE_*,
+// tables and fields whose names hold "sound" or "voices" (death_sound,
+// win_voices, Gun::shot_sound in its rows). An argument of play_sound that is
+// none of these nor a number is reported, so no effect the game plays goes
+// unheard by a name this reading does not know.
+// ---------------------------------------------------------------------------
 
-bool played(int n)
+struct EffectsPlayed {
+    std::set<int> numbers;
+    std::vector<std::string> unread;   // play_sound arguments whose sound this reading cannot tell
+};
+
+// Source text without comments and string literals, which name no sound.
+std::string code_only(const std::string &text)
 {
-    for (int e : effects_played)
-        if (e == n) return true;
-    return false;
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text.compare(i, 2, "//") == 0) {
+            while (i < text.size() && text[i] != '\n') i++;
+            out += '\n';
+        } else if (text.compare(i, 2, "/*") == 0) {
+            size_t e = text.find("*/", i + 2);
+            i = e == std::string::npos ? text.size() : e + 1;
+            out += ' ';
+        } else if (text[i] == '"' || text[i] == '\'') {
+            char q = text[i];
+            for (i++; i < text.size() && text[i] != q; i++)
+                if (text[i] == '\\') i++;
+            out += "\"\"";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
-// Every effect the game plays is heard, missing or not: a missing or unreadable one
-// is heard as nothing, zero seconds long. Other effect files found are heard too.
-std::vector<Heard> hear_everything()
+// Whole numbers written in the text; 0.3f and 0x10 are no sound numbers.
+std::vector<int> numbers_in(const std::string &text)
 {
-    std::vector<Heard> all;
-    for (int n = 0; n < SOUND_COUNT; n++) {
-        std::string path = TextFormat("sfx/%03d.sfs", n);
-        Listening nothing = listen_to(Wave{}, 1.0f);
-        if (!FileExists(path.c_str())) {
-            if (played(n)) all.push_back({ path + " (missing)", n, nothing });
+    std::vector<int> out;
+    static const std::regex token("[0-9][0-9A-Za-z_.]*");
+    for (std::sregex_iterator m(text.begin(), text.end(), token), e; m != e; ++m) {
+        size_t at = (size_t)m->position();
+        bool part_of_word = at > 0 && (isalnum((unsigned char)text[at - 1]) || text[at - 1] == '_' || text[at - 1] == '.');
+        std::string t = m->str();
+        if (!part_of_word && t.find_first_not_of("0123456789") == std::string::npos) out.push_back(std::stoi(t));
+    }
+    return out;
+}
+
+// The elements of a brace list at its top level, as text: "{ 1, { 2, 3 }, 4 }" gives 1, { 2, 3 }, 4.
+std::vector<std::string> top_level(const std::string &list)
+{
+    std::vector<std::string> out;
+    std::string item;
+    int depth = 0;
+    for (char c : list) {
+        if (c == '{' && depth++ == 0) continue;
+        if (c == '}' && --depth == 0) break;
+        if (c == ',' && depth == 1) { out.push_back(item); item.clear(); continue; }
+        if (depth >= 1) item += c;
+    }
+    if (item.find_first_not_of(" \t\n") != std::string::npos) out.push_back(item);
+    return out;
+}
+
+// The brace list that starts at `at` (an opening brace), whole.
+std::string braced(const std::string &code, size_t at)
+{
+    int depth = 0;
+    for (size_t i = at; i < code.size(); i++) {
+        if (code[i] == '{') depth++;
+        if (code[i] == '}' && --depth == 0) return code.substr(at, i - at + 1);
+    }
+    return code.substr(at);
+}
+
+EffectsPlayed read_effects_played(const std::vector<std::string> &sources)
+{
+    EffectsPlayed found;
+    std::string code;
+    for (const std::string &text : sources) code += code_only(text) + "\n";
+
+    // Named sounds: SND_MENU_OPEN = 85 and the like.
+    std::set<std::string> names;
+    static const std::regex constant("\\b((?:SND|SOUND|VOICE)_[A-Z0-9_]+)\\s*=\\s*(\\d+)\\b");
+    for (std::sregex_iterator m(code.begin(), code.end(), constant), e; m != e; ++m) {
+        names.insert((*m)[1]);
+        found.numbers.insert(std::stoi((*m)[2]));
+    }
+    // Tables of sounds: death_sound[CREW_TYPES] = { 75, ... }.
+    static const std::regex table("\\b(\\w*(?:sound|sounds|voices))\\s*\\[[^\\]]*\\]\\s*=\\s*\\{");
+    for (std::sregex_iterator m(code.begin(), code.end(), table), e; m != e; ++m)
+        for (int n : numbers_in(braced(code, (size_t)(m->position() + m->length() - 1)))) found.numbers.insert(n);
+    // A field that holds a sound, in every table of its record: Gun::shot_sound.
+    static const std::regex record("\\bstruct\\s+(\\w+)\\s*\\{([^}]*)\\}");
+    for (std::sregex_iterator m(code.begin(), code.end(), record), e; m != e; ++m) {
+        std::string type = (*m)[1], body = (*m)[2];
+        std::vector<std::string> fields;
+        static const std::regex field("(\\w+)\\s*(?:\\[[^\\]]*\\])?\\s*;");
+        for (std::sregex_iterator f(body.begin(), body.end(), field), fe; f != fe; ++f) fields.push_back((*f)[1]);
+        for (size_t column = 0; column < fields.size(); column++) {
+            if (fields[column].find("sound") == std::string::npos) continue;
+            std::regex rows("\\b" + type + "\\s+\\w+\\s*\\[[^\\]]*\\]\\s*=\\s*\\{");
+            for (std::sregex_iterator t(code.begin(), code.end(), rows), te; t != te; ++t)
+                for (const std::string &row : top_level(braced(code, (size_t)(t->position() + t->length() - 1)))) {
+                    size_t brace = row.find('{');
+                    if (brace == std::string::npos) continue;
+                    std::vector<std::string> cells = top_level(braced(row, brace));
+                    if (column < cells.size())
+                        for (int n : numbers_in(cells[column])) found.numbers.insert(n);
+                }
+        }
+    }
+    // Every argument play_sound is handed: a number, a named sound, or a name that says it
+    // holds one (a parameter close_sound, a table's element, a record's field). Its own
+    // declaration and definition ("void play_sound(int n)") hand it nothing.
+    static const std::regex callee("\\bplay_sound\\s*\\(");
+    static const std::regex word("\\b[A-Za-z_]\\w*\\b");
+    for (std::sregex_iterator m(code.begin(), code.end(), callee), e; m != e; ++m) {
+        size_t at = (size_t)m->position();
+        size_t line = code.rfind('\n', at);
+        std::string before = code.substr(line == std::string::npos ? 0 : line + 1, at - (line == std::string::npos ? 0 : line + 1));
+        if (std::regex_search(before, std::regex("\\bvoid\\s*$"))) continue;
+        size_t open = at + (size_t)m->length() - 1, close = open;
+        for (int depth = 0; close < code.size(); close++) {
+            if (code[close] == '(') depth++;
+            if (code[close] == ')' && --depth == 0) break;
+        }
+        std::string arg = code.substr(open + 1, close - open - 1);
+        std::vector<int> literal = numbers_in(arg);
+        if (arg.find_first_not_of(" \t\n0123456789") == std::string::npos && literal.size() == 1) {
+            found.numbers.insert(literal[0]);
             continue;
         }
+        bool told = false;
+        for (std::sregex_iterator w(arg.begin(), arg.end(), word), we; w != we && !told; ++w) {
+            std::string id = w->str();
+            told = names.count(id) > 0 || id.find("sound") != std::string::npos || id.find("voice") != std::string::npos;
+        }
+        if (!told) found.unread.push_back("play_sound(" + arg + ")");
+    }
+    // Sound numbers are the bank's slots; SOUND_COUNT itself is none.
+    for (auto it = found.numbers.begin(); it != found.numbers.end();)
+        it = *it >= SOUND_COUNT ? found.numbers.erase(it) : std::next(it);
+    return found;
+}
+
+std::vector<std::string> game_sources()
+{
+    std::vector<std::string> texts;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(std::string(ZV_SOURCE_ROOT) + "/src")) {
+        std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        texts.push_back(text.str());
+    }
+    return texts;
+}
+
+// Every effect file found is heard, and every effect the game plays: one it plays with
+// no file, or an unreadable one, is heard as nothing, zero seconds long.
+std::vector<Heard> hear_everything(const std::set<int> &played)
+{
+    std::vector<Heard> all;
+    Listening nothing = listen_to(Wave{}, 1.0f);
+    for (int n = 0; n < SOUND_COUNT; n++) {
+        std::string path = TextFormat("sfx/%03d.sfs", n);
+        if (!FileExists(path.c_str())) continue;
         reset_params();
         int size = 0;
         unsigned char *wav = read_params(path.c_str()) ? render_wav(&size) : nullptr;
@@ -64,6 +221,11 @@ std::vector<Heard> hear_everything()
         all.push_back({ f.first, f.second, listen_to(wave, volume) });
         UnloadWave(wave);
     }
+    for (int n : played) {
+        bool heard = false;
+        for (const Heard &h : all) heard = heard || h.number == n;
+        if (!heard) all.push_back({ TextFormat("effect %d, played by the game (no file)", n), n, nothing });
+    }
     return all;
 }
 
@@ -72,7 +234,13 @@ std::vector<Heard> hear_everything()
 TEST(SoundMix, NothingClipsNothingCarriesAnOffsetAndTheVoicesStandOverTheBattleMusic)
 {
     SetTraceLogLevel(LOG_WARNING);
-    std::vector<Heard> all = hear_everything();
+    EffectsPlayed played = read_effects_played(game_sources());
+    for (const std::string &u : played.unread) ADD_FAILURE() << u << ": which effect it plays is not told by its name";
+    EXPECT_GE(played.numbers.size(), 10u) << "the game's sources name next to no effect";
+    printf("effects the game plays, read from its sources:");
+    for (int n : played.numbers) printf(" %d", n);
+    printf("\n");
+    std::vector<Heard> all = hear_everything(played.numbers);
 
     float battle = 0.0f;
     for (const Heard &h : all)
@@ -92,6 +260,35 @@ TEST(SoundMix, NothingClipsNothingCarriesAnOffsetAndTheVoicesStandOverTheBattleM
         }
     }
     EXPECT_EQ(voices, 20);
+}
+
+// The reading of the sources, on small ones: each names the effects it plays, or hands
+// play_sound something that does not say which.
+TEST(SoundMix, TheEffectsPlayedAreReadFromTheCodeThatPlaysThem)
+{
+    struct Case {
+        const char *source;
+        std::set<int> numbers;
+        size_t unread;
+    };
+    const Case cases[] = {
+        { "enum { SND_NEW = 30, SND_NONE = -1 };\nvoid f() { play_sound(SND_NEW); }", { 30 }, 0 },
+        { "void f() { play_sound(12); }\n// play_sound(99);\n/* play_sound(98); */", { 12 }, 0 },
+        { "static const int32_t hit_sounds[3] = { 41, 42, 43 };\nvoid f(int k) { play_sound(hit_sounds[k]); }",
+          { 41, 42, 43 }, 0 },
+        { "struct Gun {\n int32_t damage;\n int32_t shot_sound;\n Color tint;\n};\n"
+          "static const Gun guns[2] = {\n { 10, 82, { 1, 2, 3, 4 } },\n { 5, 25, { 1, 2, 3, 4 } },\n};\n"
+          "void f(const Gun &g) { play_sound(g.shot_sound); }", { 82, 25 }, 0 },
+        { "static const SoundVolume sound_volumes[] = { { 10, 0.15f }, { 14, 0.3f } };", {}, 0 },
+        { "void play_sound(int n);\nvoid play_sound(int n)\n{\n    PlaySound(bank[n]);\n}", {}, 0 },
+        { "void f() { int32_t x = 3; play_sound(x); }", {}, 1 },
+        { "enum { SOUND_COUNT = 256 };", {}, 0 },
+    };
+    for (const Case &c : cases) {
+        EffectsPlayed found = read_effects_played({ c.source });
+        EXPECT_EQ(found.numbers, c.numbers) << c.source;
+        EXPECT_EQ(found.unread.size(), c.unread) << c.source;
+    }
 }
 
 // The meter itself, on waves whose figures are known.

@@ -23,9 +23,9 @@ static const int32_t lose_voices[7] = { 222, 232, 233, 234, 238, 239, 240 };
 enum { VOICE_CATS_WIN = 221, VOICE_BOTS_LOSE = 223, TAUNT_PERCENT = 24 };
 
 enum {
-    VOICE_TICK = 40,      // the voice and the dance start
-    HOLD_TICKS = 200,     // the result stays on screen until here
-    DANCE_ANIM = 11,      // added to the crew type
+    RESULT_VOICE_TICK = 40,   // the voice and the dance start
+    HOLD_TICKS = 200,         // the result stays on screen until here
+    DANCE_ANIM = 11,          // added to the crew type
     DANCE_REPEATS = 6,
     WANTED_TURNS = 16,
 };
@@ -97,9 +97,9 @@ void start_battle()
 static void play_result_voice()
 {
     if (game.battle_result == 0) {
-        int32_t v = win_voices[random_int(7)];
-        if (ships[0].crew_by_type[PSYCHOCAT] > 1 && random_int(100) <= TAUNT_PERCENT) v = VOICE_CATS_WIN;
-        play_sound(v);
+        int32_t voice = win_voices[random_int(7)];
+        if (ships[0].crew_by_type[PSYCHOCAT] > 1 && random_int(100) <= TAUNT_PERCENT) voice = VOICE_CATS_WIN;
+        play_sound(voice);
         // The victory dance, started out of step.
         for (int32_t slot = 0; slot < MAX_ACTORS; slot++) {
             Actor &a = actors[slot];
@@ -109,12 +109,12 @@ static void play_result_voice()
         }
         return;
     }
-    int32_t v = lose_voices[random_int(7)];
+    int32_t voice = lose_voices[random_int(7)];
     int32_t opp = game.battle_opponent;
     if ((uint32_t)opp < MAX_SHIPS && ships[opp].crew_by_type[ASSAULT_BOT] > 1
         && random_int(100) <= TAUNT_PERCENT)
-        v = VOICE_BOTS_LOSE;
-    play_sound(v);
+        voice = VOICE_BOTS_LOSE;
+    play_sound(voice);
 }
 
 static void make_wanted()
@@ -172,7 +172,7 @@ static void end_battle();
 void battle_outcome()
 {
     game.battle_timer += 1;
-    if (game.battle_timer == VOICE_TICK) play_result_voice();
+    if (game.battle_timer == RESULT_VOICE_TICK) play_result_voice();
     if (game.battle_timer <= HOLD_TICKS) return;
 
     double f = (double)game.battle_fade - FADE_OUT_STEP;
