@@ -6,6 +6,11 @@
 #include <stdlib.h>   // Required for: abs()
 #include <string.h>   // Required for: strlen
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "menus/draw_helpers.h"
 #include "shell/assets.h"
 #include "rlgl.h"      // Required for: rlGetShaderIdDefault
@@ -37,32 +42,35 @@ const SizeRow texture_sizes[] = {
 
 const int portrait_list[25] = { 1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 29, 30, 31, 32, 33, 34, 35 };
 
-// Cells the game draws, as (x, y, w, h) in their sheets, with a label for the sheet.
+// Cells the game draws, as (x, y, w, h) in their sheets, with a label for the sheet
+// and the grid in assets/art it is stamped from (none: drawn by the art tool's code).
 struct CellRow {
     const char *label;
     int x, y, w, h;
+    const char *sprite;
 };
 
 const CellRow cells_32x[] = {
-    { "1 spark", 32, 0, 32, 32 },         { "2 assault shot", 64, 0, 32, 32 },
-    { "3 plain shot", 96, 0, 32, 32 },    { "bar frame", 128, 0, 6, 15 },
-    { "5 player", 160, 0, 32, 32 },       { "7 green stn", 224, 0, 32, 32 },
-    { "8 purple stn", 256, 0, 32, 32 },   { "9 orange stn", 288, 0, 32, 32 },
-    { "12 siren shot", 384, 0, 32, 32 },  { "13 cat shot", 416, 0, 32, 32 },
-    { "14 marker", 448, 0, 32, 32 },      { "15 derelict", 480, 0, 32, 32 },
-    { "16 scout", 512, 0, 32, 32 },       { "17 interceptor", 544, 0, 32, 32 },
-    { "18 sentinel", 576, 0, 32, 32 },    { "19 devastator", 608, 0, 32, 32 },
-    { "20 goon shot", 640, 0, 32, 32 },   { "21 blaster", 672, 0, 32, 32 },
-    { "22 luvbot shot", 704, 0, 32, 32 }, { "25 atk down", 800, 0, 32, 32 },
-    { "26 heal", 832, 0, 32, 32 },        { "28 def down", 896, 0, 32, 32 },
-    { "29 def up", 928, 0, 32, 32 },
+    { "1 spark", 32, 0, 32, 32, nullptr },                    { "2 assault shot", 64, 0, 32, 32, "shot_assault" },
+    { "3 plain shot", 96, 0, 32, 32, "shot_plain" },          { "bar frame", 128, 0, 6, 15, "health_frame" },
+    { "5 player", 160, 0, 32, 32, "player_ship" },            { "7 green stn", 224, 0, 32, 32, nullptr },
+    { "8 purple stn", 256, 0, 32, 32, nullptr },              { "9 orange stn", 288, 0, 32, 32, nullptr },
+    { "12 siren shot", 384, 0, 32, 32, "shot_siren" },        { "13 cat shot", 416, 0, 32, 32, "shot_psychocat" },
+    { "14 marker", 448, 0, 32, 32, "beacon" },                { "15 derelict", 480, 0, 32, 32, "derelict" },
+    { "16 scout", 512, 0, 32, 32, "patrol_scout" },           { "17 interceptor", 544, 0, 32, 32, "patrol_interceptor" },
+    { "18 sentinel", 576, 0, 32, 32, "patrol_sentinel" },     { "19 devastator", 608, 0, 32, 32, "patrol_devastator" },
+    { "20 goon shot", 640, 0, 32, 32, "shot_shield" },        { "21 blaster", 672, 0, 32, 32, "shot_blaster" },
+    { "22 luvbot shot", 704, 0, 32, 32, "shot_luvbot" },      { "25 atk down", 800, 0, 32, 32, "aura_attack_down" },
+    { "26 heal", 832, 0, 32, 32, "aura_heal" },               { "28 def down", 896, 0, 32, 32, "aura_defence_down" },
+    { "29 def up", 928, 0, 32, 32, "aura_defence_up" },
 };
 
 const CellRow cells_8x[] = {
-    { "gloamer", 0, 0, 8, 8 },   { "psychocat", 8, 0, 8, 8 }, { "luvbot", 16, 0, 8, 8 },
-    { "siren", 24, 0, 8, 8 },    { "poids", 64, 0, 8, 8 },    { "bipeds", 72, 0, 8, 8 },
-    { "catgirls", 80, 0, 8, 8 }, { "ooze", 88, 0, 8, 8 },     { "wants", 112, 0, 8, 8 },
-    { "offers", 120, 0, 8, 8 },
+    { "gloamer", 0, 0, 8, 8, "icon_gloamer" },     { "psychocat", 8, 0, 8, 8, "icon_psychocat" },
+    { "luvbot", 16, 0, 8, 8, "icon_luvbot" },      { "siren", 24, 0, 8, 8, "icon_siren" },
+    { "poids", 64, 0, 8, 8, "cargo_poids" },       { "bipeds", 72, 0, 8, 8, "cargo_bipeds" },
+    { "catgirls", 80, 0, 8, 8, "cargo_catgirls" }, { "ooze", 88, 0, 8, 8, "cargo_ooze" },
+    { "wants", 112, 0, 8, 8, "marker_wants" },     { "offers", 120, 0, 8, 8, "marker_offers" },
 };
 
 // Crew cells by type: rest, three firing frames, dead, dance (player types).
@@ -170,6 +178,73 @@ int ink(const Image &img, int x, int y, int w, int h, Color colour)
     for (int j = y; j < y + h; j++)
         for (int i = x; i < x + w; i++) n += close_to(GetImageColor(img, i, j), colour);
     return n;
+}
+
+// Pixels of a cell as it lies in its sheet that show on the page: opaque and
+// not in the outline colour, which is the page's own.
+int sheet_ink(const Image &sheet, const CellRow &c)
+{
+    int n = 0;
+    for (int j = c.y; j < c.y + c.h; j++)
+        for (int i = c.x; i < c.x + c.w; i++) {
+            Color p = GetImageColor(sheet, i, j);
+            n += p.a > 127 && !close_to(p, PAGE);
+        }
+    return n;
+}
+
+// Pixels of a grid in assets/art that show on the page, read from the art's own
+// text (palette.txt and the grid files), not from the sheet the build made of it.
+// With "mirror" the rows given are the top half and the last one the centre row.
+int grid_ink(const char *sprite)
+{
+    std::string dir = std::string(ZV_SOURCE_ROOT) + "/assets/art/";
+    bool shows[128] = {};
+    std::ifstream palette(dir + "palette.txt");
+    for (std::string line; std::getline(palette, line);) {
+        char key = 0;
+        unsigned rgb = 0, alpha = 255;
+        char hex[16] = {};
+        if (line.empty() || line[0] == '#' || sscanf(line.c_str(), " %c %15s", &key, hex) != 2) continue;
+        if (sscanf(hex, "%6x", &rgb) != 1) continue;
+        if (strlen(hex) == 8) sscanf(hex + 6, "%2x", &alpha);
+        Color c = { (unsigned char)(rgb >> 16), (unsigned char)(rgb >> 8), (unsigned char)rgb, (unsigned char)alpha };
+        shows[key & 127] = alpha > 127 && !close_to(c, PAGE);
+    }
+    for (const char *file : { "ships.txt", "icons.txt", "crew.txt" }) {
+        std::ifstream grids(dir + file);
+        std::vector<int> rows;
+        bool inside = false, mirror = false;
+        for (std::string line; std::getline(grids, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.rfind("sprite ", 0) == 0) {
+                if (inside) break;
+                std::istringstream words(line.substr(7));
+                std::string name, option;
+                words >> name >> option;
+                inside = name == sprite;
+                mirror = option == "mirror";
+                continue;
+            }
+            if (!inside) continue;
+            if (line.empty() || line[0] == '#') break;
+            int n = 0;
+            for (char ch : line) n += ch != '.' && ch != ' ' && shows[ch & 127];
+            rows.push_back(n);
+        }
+        if (!inside) continue;
+        int ink = 0;
+        for (size_t r = 0; r < rows.size(); r++) ink += rows[r] * (mirror && r + 1 < rows.size() ? 2 : 1);
+        return ink;
+    }
+    return -1;
+}
+
+// The ink a cell should show on the page at a scale: its grid's, or for a cell the
+// art tool draws by code, the sheet's.
+int expected_ink(const Image &sheet, const CellRow &c, int scale)
+{
+    return (c.sprite ? grid_ink(c.sprite) : sheet_ink(sheet, c)) * scale * scale;
 }
 
 }  // namespace
@@ -448,11 +523,14 @@ TEST_F(ArtContactSheet, RendersEveryCellFontPortraitAndMap)
     // Read back from the files: each sheet holds what was drawn, where it was drawn.
     Image one = LoadImage("../contact_sheet_1.png");
     ASSERT_NE(one.data, nullptr);
+    Image sheet_32x = LoadImageFromTexture(tex_32x);
     EXPECT_EQ(one.width, 1600);
     for (int i = 0; i < (int)(sizeof cells_32x / sizeof cells_32x[0]); i++) {
         const CellRow &c = cells_32x[i];
         int x = 10 + (i % 12) * 130, y = 30 + (i / 12) * 110, scale = c.w < 32 ? 4 : 2;
-        EXPECT_GT(drawn(one, x, y, c.w * scale, c.h * scale), 4) << c.label;
+        int expected = expected_ink(sheet_32x, c, scale), seen = drawn(one, x, y, c.w * scale, c.h * scale);
+        EXPECT_GT(expected, 0) << c.label << ": no ink to expect (grid " << (c.sprite ? c.sprite : "none") << ")";
+        EXPECT_GE(seen * 10, expected * 9) << c.label << ": " << seen << " pixels drawn of its " << expected;
         EXPECT_GT(ink(one, x, y + 70, 110, 18, LABEL), 20) << c.label << "'s label";
     }
     for (int r = 0; r < 8; r++) {
@@ -460,10 +538,15 @@ TEST_F(ArtContactSheet, RendersEveryCellFontPortraitAndMap)
         for (int k = 0; k < 4; k++) EXPECT_GT(drawn(one, x0 + k * 66, y, 64, 64), 100) << crew_rows[r].name << " frame " << k;
         EXPECT_GT(drawn(one, x0 + 4 * 66 + 10, y, 64, 64), 100) << crew_rows[r].name << " dead";
     }
-    for (int i = 0; i < 10; i++) EXPECT_GT(drawn(one, 10 + i * 110, 640, 32, 32), 30) << cells_8x[i].label;
+    for (int i = 0; i < 10; i++) {
+        int expected = grid_ink(cells_8x[i].sprite) * 4 * 4, seen = drawn(one, 10 + i * 110, 640, 32, 32);
+        EXPECT_GT(expected, 0) << cells_8x[i].label << ": no grid " << cells_8x[i].sprite;
+        EXPECT_GE(seen * 10, expected * 9) << cells_8x[i].label << ": " << seen << " pixels drawn of its " << expected;
+    }
     for (int i = 0; i < 11; i++) EXPECT_GT(drawn(one, 60 + i * 120 - 48, 800 - 48, 96, 96), 2500) << "planet " << i;
     EXPECT_GT(drawn(one, 650, 930, 800, 128), 20000) << "tex_stripes";
     EXPECT_GT(ink(one, 420, 940, 120, 20, WHITE), 50) << "WANTED on tex_l_stripe";
+    UnloadImage(sheet_32x);
     UnloadImage(one);
 
     Image two = LoadImage("../contact_sheet_2.png");
