@@ -13,7 +13,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve, retried, animationFrames, pointAt } = require('./browser');
+const { launch, serve, animationFrames, pointAt } = require('./browser');
 
 const [zip, eyeBin, shotsDir, mapPng, offlineScript, swTemplate] = process.argv.slice(2);
 if (!swTemplate) {
@@ -52,6 +52,53 @@ async function shot(name) {
 function eye(...args) {
   const r = spawnSync(eyeBin, [args[0], ppm, ...args.slice(1).map(String)], { encoding: 'utf8' });
   return { ok: r.status === 0, out: r.stdout };
+}
+// The last shot's pixels (1280x1024, RGB), to compare one look with the next.
+function pixels() {
+  const data = fs.readFileSync(ppm), space = (at) => /\s/.test(String.fromCharCode(data[at]));
+  let at = 0;
+  for (let field = 0; field < 4; field++) {   // P6, width, height, 255
+    while (space(at)) at++;
+    while (!space(at)) at++;
+  }
+  const rgb = data.subarray(at + 1);
+  if (rgb.length !== 1280 * 1024 * 3) fail(`a shot of ${rgb.length} bytes, not 1280x1024`);
+  return rgb;
+}
+// A chosen node's marker turns from white to yellow, and the route to it is drawn in
+// half-opaque yellow over its faint white links: both are pixels that turned yellower
+// since the look before (redder, or as red and less blue). Twinkling stars brighten or
+// dim alike in red and blue, and do not count.
+function yellower(before, after, x, y) {
+  if (x < 0 || y < 0 || x >= 1280 || y >= 1024) return false;
+  const i = 3 * (y * 1280 + x);
+  return (after[i] - before[i]) - (after[i + 2] - before[i + 2]) >= 60;
+}
+// The marker: its disc and ring, within 18 pixels of the node's centre.
+function markedYellow(before, after, node) {
+  let n = 0;
+  for (let dy = -18; dy <= 18; dy++)
+    for (let dx = -18; dx <= 18; dx++)
+      if (dx * dx + dy * dy <= 18 * 18 && yellower(before, after, node.x + dx, node.y + dy)) n++;
+  return n;
+}
+// The route: a link between the node and another node on screen turned yellow along the
+// middle third (planets and names may cover its ends), at eight of twenty places or more.
+function routeYellow(before, after, node, others) {
+  let best = 0;
+  for (const m of others) {
+    if (m.node === node.node || Math.hypot(m.x - node.x, m.y - node.y) < 40) continue;
+    let lit = 0;
+    for (let k = 0; k < 20; k++) {
+      const t = 1 / 3 + k / 57, x = Math.round(node.x + t * (m.x - node.x)), y = Math.round(node.y + t * (m.y - node.y));
+      let found = false;
+      for (let dy = -2; dy <= 2 && !found; dy++)
+        for (let dx = -2; dx <= 2 && !found; dx++) found = yellower(before, after, x + dx, y + dy);
+      if (found) lit++;
+    }
+    best = Math.max(best, lit);
+  }
+  return best;
 }
 async function hovered(x, y) { await point(x, y); await frames(); await shot(); return eye('hover', x, y).ok; }
 async function waitFor(seconds, what) {
@@ -153,14 +200,38 @@ async function hiddenJourney() {
   const near = nodes.slice(1).filter((n) => n.x > 60 && n.x < 1220 && n.y > 70 && n.y < 900)
     .map((n) => ({ ...n, d: Math.hypot(n.x - here.x, n.y - here.y) })).filter((n) => n.d > 60)
     .sort((a, b) => a.d - b.d);
-  let there = near[0];
-  if (!there) fail('no node to travel to');
+  if (near.length === 0) fail('no node to travel to');
   // The camera follows the ship: once under way, the start node leaves its place on screen.
   const left = (ns) => {
     const start = ns && ns.length > 0 && ns.find((n) => n.node === here.node);
     return !!ns && ns.length > 0 && (!start || Math.hypot(start.x - here.x, start.y - here.y) > 60);
   };
-  await click(there.x, there.y); await sleep(800); await click(there.x, there.y);
+  // The first click chooses the node: the picture shows it chosen, and the route to it
+  // drawn, before the second click, as a player sees it. A node chosen with no route
+  // drawn is one no route reaches (the galaxy here is the player's own, not a known one):
+  // the next nearest is chosen instead, and said. A click the picture does not answer fails.
+  let there = null;
+  for (const node of near) {
+    await point(node.x, node.y);   // the pointer already there in the look before
+    await shot();
+    const before = pixels();
+    await click(node.x, node.y);
+    let marker = 0, route = 0;
+    const answered = await waitFor(20, async () => {
+      await shot();
+      const after = pixels();
+      marker = markedYellow(before, after, node);
+      route = routeYellow(before, after, node, nodes);
+      return marker >= 60 || route >= 8;
+    });
+    console.log(`first click on node ${node.node} at ${node.x},${node.y}: marker ${marker} pixels yellow, route ${route} of 20 places yellow`);
+    if (!answered) fail(`the first click on node ${node.node} at ${node.x},${node.y} was not answered: its marker not yellow, no route drawn`);
+    if (route >= 8) { there = node; break; }
+    console.log(`node ${node.node} is chosen but no route is drawn to it: no route reaches it; the next nearest node`);
+  }
+  if (!there) fail(`no route from node ${here.node} to any of the ${near.length} nodes near it`);
+  await shot('route_drawn');
+  await click(there.x, there.y);
   await page.evaluate(HIDE_PAGE);
   await page.evaluate(() => { window.Module.zvClock.longest = 0; window.Module.zvClock.longestWait = 0; });
   const t0 = Date.now();
@@ -175,21 +246,14 @@ async function hiddenJourney() {
   if (!(clock.longestWait > 10)) fail('no frame waited through the time the page was hidden');
   // A loaded machine draws a frame in up to about a second; the time away was 12.
   if (!(clock.longest < 5)) fail('a frame counted the time the page was hidden');
-  // No route may reach the nearest node: after the click again, the next nearest is chosen.
-  let again = Date.now() + 20000, clicks = 1;
+  // The second click, made once, set the ship off: under way, the camera follows it.
   const gone = await waitFor(90, async () => {
     await answerEvents();
-    if (Date.now() > again && clicks === 1) { await click(there.x, there.y); clicks = 2; again = Date.now() + 20000; }
-    else if (Date.now() > again && clicks === 2 && near[1]) {
-      retried(`no journey to node ${there.node}; node ${near[1].node} chosen instead`);
-      there = near[1];
-      await click(there.x, there.y); await sleep(800); await click(there.x, there.y);
-      clicks = 3;
-    }
     return left(await view());
   });
   await shot('after_hidden');
-  if (!gone) fail(`the ship did not travel from node ${here.node} towards node ${there.node} after the page came back`);
+  if (!gone) fail(`the second click on node ${there.node} at ${there.x},${there.y}, its route drawn, did not set the ship off ` +
+                  `from node ${here.node} (not under way 90 s after the page came back)`);
   console.log(`journey from node ${here.node} towards node ${there.node}: under way ${Math.round((Date.now() - t0) / 1000)} s after the page was hidden`);
 }
 
@@ -220,14 +284,29 @@ async function hiddenJourney() {
     // No network at all: the server gone and the browser offline.
     site.stop();
     await context.setOffline(true);
-    const fromNetwork = [];
-    const note = (r) => { if (!r.fromServiceWorker()) fromNetwork.push(r.url()); };
-    page.on('response', note);
+    // Every file the page asks for while offline, the music fetched after the title
+    // included, comes from the service worker: one answered from elsewhere, or not at
+    // all, is named. A request the reload itself cut off (net::ERR_ABORTED) is the old
+    // page's, not a file missing.
+    const unserved = [], fileOf = (url) => new URL(url).pathname.slice(1) || url;
+    const fromElsewhere = (r) => { if (!r.fromServiceWorker()) unserved.push(`${fileOf(r.url())} (answered by the network)`); };
+    const failed = (r) => {
+      const why = r.failure() ? r.failure().errorText : 'failed';
+      if (why === 'net::ERR_ABORTED') console.log(`offline: ${fileOf(r.url())} cut off by the reload`);
+      else unserved.push(`${fileOf(r.url())} (${why})`);
+    };
+    const allServed = (when) => {
+      if (unserved.length > 0) fail(`offline, ${when}: not served by the service worker: ${unserved.join(', ')}`);
+    };
+    page.on('response', fromElsewhere);
+    page.on('requestfailed', failed);
     await page.reload();
     await titleAndStart('offline');
-    page.off('response', note);
-    if (fromNetwork.length > 0) fail('offline, answered from elsewhere than the service worker: ' + fromNetwork.join(' '));
+    allServed('from the reload to the play screen');
     await hiddenJourney();
+    allServed('through the journey');
+    page.off('response', fromElsewhere);
+    page.off('requestfailed', failed);
 
     // A newer release at the same address: a reload finds it, and the page comes back as it.
     fs.cpSync(v1, v2, { recursive: true });
