@@ -74,31 +74,38 @@ function yellower(before, after, x, y) {
   const i = 3 * (y * 1280 + x);
   return (after[i] - before[i]) - (after[i + 2] - before[i + 2]) >= 60;
 }
-// The marker: its disc and ring, within 18 pixels of the node's centre.
-function markedYellow(before, after, node) {
+// The marker: its disc and ring, within 18 pixels of the node's centre; lit(x, y) tells a
+// pixel that shows yellow.
+function markerLit(lit, node) {
   let n = 0;
   for (let dy = -18; dy <= 18; dy++)
-    for (let dx = -18; dx <= 18; dx++)
-      if (dx * dx + dy * dy <= 18 * 18 && yellower(before, after, node.x + dx, node.y + dy)) n++;
+    for (let dx = -18; dx <= 18; dx++) if (dx * dx + dy * dy <= 18 * 18 && lit(node.x + dx, node.y + dy)) n++;
   return n;
 }
-// The route: a link between the node and another node on screen turned yellow along the
-// middle third (planets and names may cover its ends), at eight of twenty places or more.
-function routeYellow(before, after, node, others) {
+// The route: a link between the node and another node on screen yellow along its middle
+// third (planets and names may cover its ends): the most of twenty places along one link.
+function routeLit(lit, node, others) {
   let best = 0;
   for (const m of others) {
     if (m.node === node.node || Math.hypot(m.x - node.x, m.y - node.y) < 40) continue;
-    let lit = 0;
+    let places = 0;
     for (let k = 0; k < 20; k++) {
       const t = 1 / 3 + k / 57, x = Math.round(node.x + t * (m.x - node.x)), y = Math.round(node.y + t * (m.y - node.y));
       let found = false;
       for (let dy = -2; dy <= 2 && !found; dy++)
-        for (let dx = -2; dx <= 2 && !found; dx++) found = yellower(before, after, x + dx, y + dy);
-      if (found) lit++;
+        for (let dx = -2; dx <= 2 && !found; dx++) found = lit(x + dx, y + dy);
+      if (found) places++;
     }
-    best = Math.max(best, lit);
+    best = Math.max(best, places);
   }
   return best;
+}
+// Yellow as the picture shows it, whatever was there before: a lit route link or a
+// chosen node's marker over the dark map (a white one stays blue-ish, the nebula green-less).
+function yellowAt(rgb, x, y) {
+  if (x < 0 || y < 0 || x >= 1280 || y >= 1024) return false;
+  const i = 3 * (y * 1280 + x);
+  return rgb[i] > 110 && rgb[i + 1] > 110 && rgb[i + 2] < 90 && rgb[i] - rgb[i + 2] > 60;
 }
 async function hovered(x, y) { await point(x, y); await frames(); await shot(); return eye('hover', x, y).ok; }
 async function waitFor(seconds, what) {
@@ -219,9 +226,9 @@ async function hiddenJourney() {
     let marker = 0, route = 0;
     const answered = await waitFor(20, async () => {
       await shot();
-      const after = pixels();
-      marker = markedYellow(before, after, node);
-      route = routeYellow(before, after, node, nodes);
+      const after = pixels(), turned = (x, y) => yellower(before, after, x, y);
+      marker = markerLit(turned, node);
+      route = routeLit(turned, node, nodes);
       return marker >= 60 || route >= 8;
     });
     console.log(`first click on node ${node.node} at ${node.x},${node.y}: marker ${marker} pixels yellow, route ${route} of 20 places yellow`);
@@ -231,6 +238,9 @@ async function hiddenJourney() {
   }
   if (!there) fail(`no route from node ${here.node} to any of the ${near.length} nodes near it`);
   await shot('route_drawn');
+  const routed = pixels(), shown = (x, y) => yellowAt(routed, x, y);
+  const drawn = { marker: markerLit(shown, there), route: routeLit(shown, there, nodes) };
+  if (drawn.marker < 60 || drawn.route < 8) fail(`the route drawn to node ${there.node} does not read as yellow (marker ${drawn.marker}, route ${drawn.route})`);
   await click(there.x, there.y);
   await page.evaluate(HIDE_PAGE);
   await page.evaluate(() => { window.Module.zvClock.longest = 0; window.Module.zvClock.longestWait = 0; });
@@ -246,15 +256,25 @@ async function hiddenJourney() {
   if (!(clock.longestWait > 10)) fail('no frame waited through the time the page was hidden');
   // A loaded machine draws a frame in up to about a second; the time away was 12.
   if (!(clock.longest < 5)) fail('a frame counted the time the page was hidden');
-  // The second click, made once, set the ship off: under way, the camera follows it.
+  // The second click, made once, set the ship off: under way, the camera follows it; by
+  // the world's edge, where the camera stops, the journey shows as the route gone (half
+  // its yellow or less: a planet's own yellow may lie over a link's end), which only a
+  // journey clears here (the click was on the chosen node itself).
+  let how = '';
   const gone = await waitFor(90, async () => {
     await answerEvents();
-    return left(await view());
+    const ns = await view();
+    if (left(ns)) { how = 'the camera followed the ship'; return true; }
+    const at = ns && ns.find((n) => n.node === there.node);
+    if (!at) return false;
+    const now = pixels(), shown = (x, y) => yellowAt(now, x, y);
+    if (routeLit(shown, at, ns) * 2 <= drawn.route) { how = 'its route is no longer drawn: the journey ran'; return true; }
+    return false;
   });
   await shot('after_hidden');
   if (!gone) fail(`the second click on node ${there.node} at ${there.x},${there.y}, its route drawn, did not set the ship off ` +
                   `from node ${here.node} (not under way 90 s after the page came back)`);
-  console.log(`journey from node ${here.node} towards node ${there.node}: under way ${Math.round((Date.now() - t0) / 1000)} s after the page was hidden`);
+  console.log(`journey from node ${here.node} towards node ${there.node}: under way ${Math.round((Date.now() - t0) / 1000)} s after the page was hidden; ${how}`);
 }
 
 (async () => {
