@@ -14,6 +14,9 @@
 //                                       "node I X Y PLANET_SCORE", the one nearest the centre first;
 //                                       Z: the map drawn at that zoom (markers and distances
 //                                       times Z about the picture's centre; default 1)
+//   eye marker <shot.ppm> X Y [X Y...]  exit 0 when a node marker is drawn centred within 4 pixels
+//                                       of each (X, Y) (a test asks the game where its nodes are;
+//                                       this says whether the picture shows them there)
 //   eye hover <shot.ppm> X Y            exit 0 when a menu item or button under (X, Y) glows
 //                                       in its hover colour (the game is waiting for a click there)
 //   eye bar   <shot.ppm> Y              exit 0 when the menu item bar at row Y glows end to end
@@ -23,6 +26,10 @@
 //                                       crosses the middle of the picture at row 276 (a turn
 //                                       passing shows one); with a picture from before, only
 //                                       what turned white since counts (a map label may stand there)
+//   eye panel <shot.ppm> <before.ppm> X Y W H
+//                                       exit 0 when a dark panel with words on it covers the
+//                                       rectangle: no brighter than before, and light letters
+//                                       where before had none (a fade to black has no words)
 //   eye textbox <shot.ppm> X Y W H      exit 0 when a text box stands on that rectangle: a white
 //                                       outline all round and white words inside (the tutorial's hints)
 //   eye stripes <shot.ppm> X Y W H P    exit 0 when the rectangle holds diagonal stripes (rising to
@@ -195,6 +202,21 @@ static int cmd_view(const Picture &shot, const Picture &map, float z)
     return 0;
 }
 
+static int cmd_marker(const Picture &p, int count, char **places)
+{
+    int missing = 0;
+    for (int k = 0; k + 1 < count; k += 2) {
+        int x = atoi(places[k]), y = atoi(places[k + 1]);
+        float best = 0.0f;
+        for (int dy = -4; dy <= 4; dy++)
+            for (int dx = -4; dx <= 4; dx++)
+                if (lum(p, x + dx, y + dy) >= 120.0f) best = fmaxf(best, marker_score(p, x + dx, y + dy, 1.0f));
+        printf("marker at %d %d: %s\n", x, y, best > 0.0f ? "yes" : "no");
+        missing += best <= 0.0f;
+    }
+    return missing == 0 ? 0 : 1;
+}
+
 // Hover colours are full-saturation reds, oranges and yellows, seen through
 // a menu that lets some of the blue behind it through: red well above blue.
 static bool warm(const unsigned char *c) { return c[0] > 120 && c[0] > c[2] + 80; }
@@ -302,6 +324,34 @@ static int cmd_textbox(const Picture &p, int x, int y, int w, int h)
     return top > 0.9f && bottom > 0.9f && left > 0.9f && right > 0.9f && words > 0.005f ? 0 : 1;
 }
 
+static float mean_lum(const Picture &p, int x, int y, int w, int h)
+{
+    double sum = 0.0;
+    int all = 0;
+    for (int yy = y; yy < y + h; yy++)
+        for (int xx = x; xx < x + w; xx++)
+            if (p.inside(xx, yy)) { sum += lum(p, xx, yy); all++; }
+    return all ? (float)(sum / all) : 0.0f;
+}
+
+// The panel's ground is a dark veil over the map (over dark space it changes little), its
+// words light grey and blue: letters fill a good part of a panel's text rows, the map's
+// links and labels far less.
+static int cmd_panel(const Picture &p, const Picture &before, int x, int y, int w, int h)
+{
+    int letters = 0, all = 0;
+    for (int yy = y; yy < y + h; yy++)
+        for (int xx = x; xx < x + w; xx++) {
+            if (!p.inside(xx, yy)) continue;
+            all++;
+            letters += lum(p, xx, yy) >= 140.0f && !(before.inside(xx, yy) && lum(before, xx, yy) >= 140.0f);
+        }
+    float now = mean_lum(p, x, y, w, h), was = mean_lum(before, x, y, w, h);
+    float share = all ? (float)letters / all : 0.0f;
+    printf("panel brightness %.1f (before %.1f), new letters %.3f\n", now, was, share);
+    return now <= was + 10.0f && share >= 0.04f ? 0 : 1;
+}
+
 static int cmd_lum(const Picture &p, int x, int y, int w, int h)
 {
     double sum = 0.0;
@@ -338,7 +388,7 @@ static int cmd_stripes(const Picture &p, int x, int y, int w, int h, int period)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) { fprintf(stderr, "usage: eye view|hover|bar|cargo|lum|banner|textbox|stripes SHOT.ppm ...\n"); return 2; }
+    if (argc < 3) { fprintf(stderr, "usage: eye view|marker|hover|panel|bar|cargo|lum|banner|textbox|stripes SHOT.ppm ...\n"); return 2; }
     Picture shot;
     if (!read_ppm(argv[2], shot)) return 2;
     if (strcmp(argv[1], "view") == 0 && (argc == 4 || argc == 5)) {
@@ -348,6 +398,7 @@ int main(int argc, char **argv)
         if (!(z >= 0.25f && z <= 4.0f)) { fprintf(stderr, "eye: zoom %s out of reach\n", argv[4]); return 2; }
         return cmd_view(shot, map, z);
     }
+    if (strcmp(argv[1], "marker") == 0 && argc >= 5 && argc % 2 == 1) return cmd_marker(shot, argc - 3, argv + 3);
     if (strcmp(argv[1], "hover") == 0 && argc == 5) return cmd_hover(shot, atoi(argv[3]), atoi(argv[4]));
     if (strcmp(argv[1], "bar") == 0 && argc == 4) return cmd_bar(shot, atoi(argv[3]));
     if (strcmp(argv[1], "cargo") == 0) return cmd_cargo(shot);
@@ -357,6 +408,11 @@ int main(int argc, char **argv)
         Picture before;
         if (argc == 4 && !read_ppm(argv[3], before)) return 2;
         return cmd_banner(shot, argc == 4 ? &before : nullptr);
+    }
+    if (strcmp(argv[1], "panel") == 0 && argc == 8) {
+        Picture before;
+        if (!read_ppm(argv[3], before)) return 2;
+        return cmd_panel(shot, before, atoi(argv[4]), atoi(argv[5]), atoi(argv[6]), atoi(argv[7]));
     }
     if (strcmp(argv[1], "textbox") == 0 && argc == 7)
         return cmd_textbox(shot, atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));

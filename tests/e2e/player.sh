@@ -1,31 +1,41 @@
 # player.sh -- a player's hands and eyes on the virtual display, for the
 # end-to-end tests: mouse and keys through xdotool, screenshots through
-# ImageMagick, and the eye tool to read them. Sourced by the e2e scripts.
+# ImageMagick, the eye tool to read them, and the game's own word on where
+# things are. Sourced by the e2e scripts.
 #
-# NOTES: a click is a press and a release sent back to back, as a touchpad's
-# tap sends it: the game must count it however short, even when both fall
-# between two frames (under software GL a frame may take a tenth of a second or
-# more). held_click and press hold the button or key across frames, as a hand
-# does. Every wait is bounded.
+# NOTES: the tests play zorvantis_probe, the player's game on a galaxy the
+# test chooses (its seed), which writes its state to $work/state.txt after
+# every frame (tests/probe/probe.cpp lists the lines). A test asks the state
+# where to click and waits for the state its action must bring; the eye then
+# checks that the picture shows it. Each action is done once: when the state
+# does not come, the test fails and names the action.
+#
+# A click is a press and a release sent back to back, as a touchpad's tap
+# sends it: the game must count it however short, even when both fall between
+# two frames. held_click and press hold the button or key across frames, as a
+# hand does. Every wait is bounded.
 #
 # Needs: $work (a scratch folder), $eye (the eye tool), DISPLAY.
-# ZV_E2E_GAME: the command that starts the game in $work (./zorvantis; the
-# Windows build's tests give "wine ./zorvantis.exe"). ZV_E2E_LOG_EOL: how the
-# log's lines end, lf or crlf (a Windows program writes its text files so).
+# ZV_E2E_GAME: the command that starts the player's game in $work (./zorvantis;
+# the Windows build's tests give "wine ./zorvantis.exe"), ZV_E2E_PROBE the probe
+# ("wine ./zorvantis_probe.exe"). ZV_E2E_LOG_EOL: how the log's lines end, lf or
+# crlf (a Windows program writes its text files so).
 
 hold=${ZV_E2E_HOLD:-0.35}
 
-# The top left corner of the game's picture on the display: 0 0 when the
+# The top left corner of the game's window on the display: 0 0 when the
 # display is the window's size, found by start_game under ZV_E2E_FIND_WINDOW
 # (a larger display, the window centred on it). Every place below is the
 # picture's own; point and shot add the corner.
 ox=0; oy=0
 
-shot() {   # screenshot of the game's picture to $work/shot.ppm
+shot() { shot_as "$work/shot.ppm"; }   # screenshot of the game's picture to $work/shot.ppm
+
+shot_as() {   # as shot, to the file given
   if [ "$ox$oy" = 00 ]; then
-    import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null
+    import -window root -depth 8 "ppm:$1" 2>/dev/null
   else
-    import -window root -crop "1280x1024+$ox+$oy" +repage -depth 8 "ppm:$work/shot.ppm" 2>/dev/null
+    import -window root -crop "1280x1024+$ox+$oy" +repage -depth 8 "ppm:$1" 2>/dev/null
   fi
 }
 
@@ -33,30 +43,175 @@ keep_shot() {   # keep the last screenshot under a name, for a failing test's re
   convert "$work/shot.ppm" "${ZV_E2E_KEEP:-$work}/$1.png" 2>/dev/null
 }
 
-point() {   # a move the window sees: the pointer may already be there
-  xdotool mousemove "$(($1 + ox + 3))" "$(($2 + oy))"; sleep 0.05; xdotool mousemove "$(($1 + ox))" "$(($2 + oy))"
+# --- What the game says -------------------------------------------------------
+
+# One frame of the state, copied so that every question about one look is
+# answered from the same frame. False until the game has written one.
+look() { cp "$work/state.txt" "$work/now.txt" 2>/dev/null; }
+
+st() {   # KEY: the rest of the looked-at state's first line that starts with KEY
+  awk -v k="$1" '$1 == k { $1 = ""; print substr($0, 2); exit }' "$work/now.txt" 2>/dev/null
 }
 
-click() {   # left click at X Y, released at once
-  point "$1" "$2"; sleep 0.2
-  xdotool click 1; sleep 0.2
+node_at() {   # N: "X Y" of node N in picture pixels, when it is on the picture
+  awk -v n="$1" '$1 == "node" && $2 == n { print $3, $4; exit }' "$work/now.txt"
 }
 
-held_click() {   # left click at X Y, held across frames
-  point "$1" "$2"; sleep 0.2
-  xdotool mousedown 1; sleep "$hold"; xdotool mouseup 1; sleep 0.2
+# Waits up to SECONDS for COMMAND... to hold of a fresh look at the state, the
+# game still running.
+wait_state() {
+  local seconds=$1 start=$SECONDS
+  shift
+  while [ $((SECONDS - start)) -lt "$seconds" ]; do
+    if ! game_alive; then wait "$pid"; fail "the game ended by itself (status $?)"; fi
+    look && "$@" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
-tap() {   # a key pressed and released at once
-  xdotool key "$1"; sleep 0.2
+# States to wait for, each a question about the last look.
+screen_is() { [ "$(st screen)" = "$1" ]; }                   # 0 title, 2 play, 3 summary
+fade_clear() { [ "$(st fade)" = 0.00 ]; }
+menu_shown() { [[ " $(st menus) " == *" $1 "* ]]; }         # M: menu slot M drawn
+menu_waits() { menu_shown "$1" && [ "$(st menu | cut -d' ' -f3)" = 1 ]; }   # M: menu M waits for a click
+menu_item_is() { menu_waits "$1" && [ "$(st menu | cut -d' ' -f5)" = "$2" ]; }   # M I: ... item I under the pointer
+no_menu() { [ -z "$(st menus)" ] && [ "$(st menu | cut -d' ' -f1)" = -1 ]; }
+button_is() { [ "$(st button)" = "$1" ]; }                   # B: screen button B lit
+ship_at() { [ "$(st ship)" = "$1 0" ]; }                     # N: at rest at node N
+turns_are() { [ "$(st turns | cut -d' ' -f1)" = "$1" ]; }
+crt_is() { [ "$(st play_over | cut -d' ' -f5)" = "$1" ]; }
+frame() { st frame; }
+frames_since() { [ "$(frame)" -ge $(($1 + ${2:-2})) ] 2>/dev/null; }   # F [N]: N frames drawn since frame F
+
+# Play waits for the player: the play screen, its fade-in over, no menu.
+play_waits() { screen_is 2 && fade_clear && no_menu && [ "$(st event)" = 0 ]; }
+
+# The camera came to rest: the same place (within a pixel) in two frames.
+camera_was=""
+camera_still() {
+  local now="$(frame) $(st camera)"
+  local was=$camera_was
+  camera_was=$now
+  [ -n "$was" ] && awk -v a="$was" -v b="$now" 'BEGIN { split(a, p); split(b, q)
+    exit !(p[1] != q[1] && (p[2] - q[2]) ^ 2 <= 1 && (p[3] - q[3]) ^ 2 <= 1 && p[4] == q[4]) }'
 }
+
+# The plain nodes in the picture, clear of the HUD, with no ship on them, as
+# "X Y X Y ...": where the eye must find a node marker.
+plain_nodes() {
+  awk '$1 == "vessel" { taken[$4] = 1 }
+       $1 == "node" && $5 == 0 && !($2 in taken) && $3 > 40 && $3 < 1240 && $4 > 60 && $4 < 900 { printf "%s %s ", $3, $4 }' "$work/now.txt"
+}
+
+# The eye finds a node marker wherever the state puts a plain node.
+map_as_told() {
+  local places; places=$(plain_nodes)
+  [ -n "$places" ] || { echo "no plain node in view to look at" >&2; return 1; }
+  shot
+  "$eye" marker "$work/shot.ppm" $places >"$work/markers.txt"
+}
+
+# --- A player's hands ---------------------------------------------------------
+
+# Display pixels of picture pixels X Y: the state tells where the picture lies
+# in the window, the window lies at ox oy.
+display_xy() {
+  awk -v x="$1" -v y="$2" -v ox="$ox" -v oy="$oy" -v r="$(st picture)" 'BEGIN {
+    split(r, p); if (p[3] == "") { p[1] = 0; p[2] = 0; p[3] = 1280; p[4] = 1024 }
+    printf "%d %d\n", ox + p[1] + x * p[3] / 1280, oy + p[2] + y * p[4] / 1024 }'
+}
+
+point() {   # X Y in picture pixels: a move the window sees (the pointer may already be there)
+  local x y
+  read -r x y <<<"$(display_xy "$1" "$2")"
+  xdotool mousemove "$((x + 3))" "$y" mousemove "$x" "$y"
+}
+
+# The pointer to X Y, then a bounded wait until the game has drawn frames with
+# it there (READY..., a state, when given: the item or button lit under it).
+aim() {   # WHAT X Y [READY...]
+  local what=$1 x=$2 y=$3 f
+  shift 3
+  look; f=$(frame)
+  point "$x" "$y"
+  if [ $# -gt 0 ]; then
+    wait_state 20 "$@" || fail "$what: not lit under the pointer at $x,$y ($*)"
+  else
+    wait_state 20 frames_since "$f" 2 || fail "$what: the game drew no frame with the pointer at $x,$y"
+  fi
+}
+
+click() { xdotool click 1; }   # a press and a release back to back, where the pointer is
+
+held_click() {   # a left press held across frames, where the pointer is
+  xdotool mousedown 1; sleep "$hold"; xdotool mouseup 1
+}
+
+tap() { xdotool key "$1"; }   # a key pressed and released back to back
 
 press() {   # a key held across frames
-  xdotool keydown "$1"; sleep "${2:-$hold}"; xdotool keyup "$1"; sleep 0.2
+  xdotool keydown "$1"; sleep "${2:-$hold}"; xdotool keyup "$1"
 }
 
-hovered() {   # is the game waiting for a click at X Y? (the item glows)
-  point "$1" "$2"; sleep 0.3; shot
+# --- Whole actions, each done once and checked --------------------------------
+
+# Fixed places: the title items, the summary's CONTINUE, the two screen buttons,
+# and the item column of the menus at the upper left (box from x 600, items
+# 85 high, one every 102; the one-item event menus have their OK lower down).
+TITLE_START="640 696"; TITLE_TUTORIAL="640 798"; TITLE_EXIT="640 901"; CONTINUE="640 966"
+PASS_TIME="80 976"; SHIP_INFO="1200 976"
+ITEM_0="660 162"; ITEM_1="660 264"; ITEM_2="660 367"; UPGRADE_LEAVE="660 532"; EVENT_OK="660 522"
+TITLE_MENU=30; CONTINUE_MENU=31; SHIP_SUMMARY=9; TRADE_MENU=5
+BUTTON_PASS_TIME=0; BUTTON_SHIP_INFO=1
+
+title_item() {   # ITEM X Y NAME: one click on a title item; the title's fade to black follows
+  wait_state 90 menu_waits $TITLE_MENU || fail "no title menu waiting for a click"
+  aim "$4" "$2" "$3" menu_item_is $TITLE_MENU "$1"
+  glows "$2" "$3" || fail "$4 is lit in the game's state but does not glow at $2,$3"
+  click
+  wait_state 20 eval '! menu_waits $TITLE_MENU' || fail "$4 was not chosen after one click at $2,$3"
+}
+
+title_to_play() {   # START GAME, and play waits; the CRT pass off so the eye sees straight
+  title_item 0 $TITLE_START "START GAME"
+  wait_state 60 play_waits || fail "no play screen after START GAME"
+  crt_off
+}
+
+crt_off() {   # F2, held as a hand holds it; the state says the CRT pass is off
+  aim "the map" 640 300
+  press F2
+  wait_state 10 crt_is 0 || fail "the CRT pass is still on after one press of F2"
+}
+
+# A screen button clicked once: BUTTON X Y NAME.
+click_button() {
+  aim "$4" "$2" "$3" button_is "$1"
+  click
+}
+
+# Escape, held as a hand holds it: the play ends and the summary waits.
+escape_to_summary() {
+  press Escape
+  wait_state 45 menu_waits $CONTINUE_MENU || fail "no summary waiting for CONTINUE after one press of Escape"
+  [ "$(st screen)" = 3 ] || fail "CONTINUE waits, but not on the summary screen"
+}
+
+continue_to_title() {   # CONTINUE clicked once: the title comes back
+  aim CONTINUE $CONTINUE menu_item_is $CONTINUE_MENU 0
+  click
+  wait_state 60 eval 'screen_is 0 && menu_waits $TITLE_MENU' || fail "no title after one click on CONTINUE at ${CONTINUE/ /,}"
+}
+
+exit_from_title() {   # EXIT clicked once: the game ends with status 0
+  title_item 2 $TITLE_EXIT EXIT
+  wait_exit 60 || fail "the game did not exit after EXIT"
+  [ "$status" = 0 ] || fail "exit status $status after EXIT"
+}
+
+glows() {   # X Y: the eye sees a menu item or button glow under the pointer there
+  shot
   "$eye" hover "$work/shot.ppm" "$1" "$2" >/dev/null
 }
 
@@ -66,28 +221,10 @@ wait_for() {   # wait up to SECONDS for COMMAND... to succeed, the game still ru
   while [ $((SECONDS - start)) -lt "$seconds" ]; do
     if ! game_alive; then wait "$pid"; fail "the game ended by itself (status $?)"; fi
     "$@" && return 0
-    sleep 0.5
+    sleep 0.2
   done
   return 1
 }
-
-# A menu item waits for a click at X Y: it glows under the pointer and across
-# its whole bar (the map's orange planets can glow under the pointer alone).
-item_up() {
-  hovered "$1" "$2" && "$eye" bar "$work/shot.ppm" "$2" >/dev/null
-}
-
-wait_item() { wait_for "$3" item_up "$1" "$2"; }   # X Y SECONDS: a menu item at X Y
-
-wait_hover() { wait_for "$3" hovered "$1" "$2"; }   # X Y SECONDS: a clickable item at X Y
-
-# The summary is up: its CONTINUE glows and there is no PASS TIME button. (The
-# play screen's crew icons, under CONTINUE's place, can share its glow colour.)
-summary_up() {
-  hovered $CONTINUE && ! hovered $PASS_TIME
-}
-
-wait_summary() { wait_for "$1" summary_up; }   # SECONDS
 
 game_alive() { kill -0 "$pid" 2>/dev/null; }
 
@@ -115,62 +252,187 @@ fail() {
   echo "FAIL: $*"
   [ -f "$work/shot.ppm" ] && convert "$work/shot.ppm" "${ZV_E2E_KEEP:-$work}/failed_${ZV_TEST_NAME:-$(basename "$0" .sh)}.png" 2>/dev/null
   [ -n "${pid:-}" ] && game_alive && kill -9 "$pid"
-  [ -f "$work/settle.log" ] && { echo "-- what the camera waits saw (end)"; tail -12 "$work/settle.log"; }
+  [ -f "$work/now.txt" ] && { echo "-- the game's state at the last look"; grep -v '^node ' "$work/now.txt"; }
   [ -f "$work/__LOG.txt" ] && { echo "-- __LOG.txt"; head -40 "$work/__LOG.txt"; }
   [ -f "$work/game.out" ] && { echo "-- game output (end)"; tail -15 "$work/game.out"; }
   exit 1
 }
 
-# A retry inside the test (another game, another node, a key pressed again) is named: CTest
-# shows nobody a passing test's output, so each also goes to retries.txt in the test's own
-# folder, which scripts/run_tests.sh lists at the end of the run. To stderr: callers capture stdout.
+# A retry for the environment (a display that refused the window), never for the game: named
+# on stderr and in retries.txt in the test's own folder, which scripts/run_tests.sh lists at
+# the end of the run (CTest shows nobody a passing test's output).
 retried() {
   echo "tried again: $*" >&2
   echo "$*" >>"${ZV_TEST_DIR:-$work}/retries.txt"
 }
 
-shot_as() {   # as shot, to the file given
-  if [ "$ox$oy" = 00 ]; then
-    import -window root -depth 8 "ppm:$1" 2>/dev/null
-  else
-    import -window root -crop "1280x1024+$ox+$oy" +repage -depth 8 "ppm:$1" 2>/dev/null
-  fi
-}
+# The PASSING TIME banner is up at full strength (its fade in and out are the first and last tenth).
+banner_full() { awk '$1 == "banner" { exit !($2 == 3 && $3 > 0.1 && $3 < 0.9) }' "$work/now.txt"; }
 
-# Clicks X Y while screenshots are taken one after another in the background for up to
-# SECONDS, so that a picture the game shows only for a moment (a turn's banner, gone in
-# well under a second) is seen whatever the click's own waits. True as soon as one of them
-# answers the eye's QUESTION with yes; the first such picture is kept as $work/seen.ppm.
-click_and_see() {   # X Y SECONDS QUESTION [its arguments after the screenshot...]
-  local x=$1 y=$2 seconds=$3 question=$4 k=1 watcher
-  shift 4
-  rm -f "$work"/seen_*.ppm "$work/seen.ppm"
-  ( local end=$((SECONDS + seconds)) n=0
-    while [ $SECONDS -lt $end ]; do n=$((n + 1)); shot_as "$work/seen_$n.tmp" && mv "$work/seen_$n.tmp" "$work/seen_$n.ppm"; done ) &
-  watcher=$!
-  click "$x" "$y"
-  while :; do
-    if [ -f "$work/seen_$k.ppm" ]; then
-      if "$eye" "$question" "$work/seen_$k.ppm" "$@" >/dev/null; then
-        mv "$work/seen_$k.ppm" "$work/seen.ppm"; kill "$watcher" 2>/dev/null; wait "$watcher" 2>/dev/null
-        rm -f "$work"/seen_*.ppm "$work"/seen_*.tmp; return 0
-      fi
-      rm -f "$work/seen_$k.ppm"; k=$((k + 1)); continue
-    fi
-    kill -0 "$watcher" 2>/dev/null || [ -f "$work/seen_$k.ppm" ] || break
-    sleep 0.02
+# A screenshot of the banner, bracketed by two looks at the state that both show it at full
+# strength: every frame drawn between them showed it, so the screenshot does too. Leaves
+# the screenshot in shot.ppm. False when the banner ended before a screenshot was bracketed.
+shoot_banner() {
+  local f
+  while banner_full; do
+    f=$(frame)
+    shot
+    look
+    banner_full && [ "$(frame)" -ge "$f" ] && return 0
   done
-  wait "$watcher" 2>/dev/null
-  rm -f "$work"/seen_*.tmp
   return 1
 }
 
-# Fixed places: the title items, the summary's CONTINUE, the two screen buttons,
-# and the item column of the menus at the upper left (box from x 600, items
-# 85 high, one every 102; the one-item event menus have their OK lower down).
-TITLE_START="640 696"; TITLE_EXIT="640 901"; CONTINUE="640 966"
-PASS_TIME="80 976"; SHIP_INFO="1200 976"
-ITEM_0="660 162"; ITEM_1="660 264"; ITEM_2="660 367"; UPGRADE_LEAVE="660 532"; EVENT_OK="660 522"
+# PASS TIME clicked once: one turn passes under its banner, PASSING TIME across the middle
+# of the map (white letters where the picture before had none).
+pass_time() {
+  local turns
+  wait_state 20 play_waits || fail "play does not wait for the player before PASS TIME"
+  turns=$(st turns | cut -d' ' -f1)
+  aim "PASS TIME" $PASS_TIME button_is $BUTTON_PASS_TIME
+  shot; cp "$work/shot.ppm" "$work/before.ppm"
+  click
+  wait_state 20 banner_full || fail "no PASSING TIME banner in the game's state after one click on PASS TIME at ${PASS_TIME/ /,}"
+  shoot_banner || fail "the turn's banner ended before a screenshot could be taken"
+  keep_shot passing_time
+  "$eye" banner "$work/shot.ppm" "$work/before.ppm" || fail "the game shows the PASSING TIME banner, but the picture does not"
+  wait_state 30 eval 'turns_are $((turns + 1)) && play_waits' || fail "no turn passed after one click on PASS TIME (turns $turns)"
+  echo "pass time: turn $((turns + 1)) passed under its banner"
+}
+
+# The camera at rest and the eye finding the map where the state puts it.
+map_at_rest() {   # WHEN: for the report
+  camera_was=""
+  wait_state 30 camera_still || fail "$1: the camera did not come to rest"
+  map_as_told || { cat "$work/markers.txt"; keep_shot map_not_as_told; fail "$1: the picture does not show the nodes where the game says"; }
+}
+
+# Node N clicked once: it is chosen and its route shown. Sets nx ny, where it was clicked.
+choose_node() {
+  local n=$1
+  look
+  read -r nx ny <<<"$(node_at "$n")"
+  [ -n "$nx" ] || fail "node $n is not on the picture"
+  aim "node $n" "$nx" "$ny"
+  click
+  wait_state 10 eval '[ "$(st route | cut -d" " -f1,2)" = "$n $n" ]' || fail "node $n was not chosen after one click at $nx,$ny"
+}
+
+# The chosen node N clicked a second time: the ship sets off for it.
+set_off() {
+  local n=$1
+  click
+  wait_state 10 eval '[ "$(st route | cut -d" " -f3)" = "$n" ] || [ "$(st ship | cut -d" " -f2)" = 1 ]' ||
+    fail "no journey to node $n after the second click at $nx,$ny"
+}
+
+# A journey to node N, each click once: chosen, set off, arrived, the camera with the ship.
+travel_to() {
+  local n=$1
+  choose_node "$n"
+  set_off "$n"
+  wait_state 60 eval 'ship_at $n && play_waits' || fail "the ship did not arrive at node $n"
+  map_at_rest "at node $n"
+  echo "journey: the ship arrived at node $n; the eye finds the map where the game says"
+}
+
+# SHIP INFO clicked once opens the ship's summary: the game's state shows its menu, and the
+# picture a dark panel with its rows of words where the map was. Clicked once more, it
+# closes: play waits again and the map is back as it was.
+SUMMARY_ROWS="640 180 580 150"   # the panel's rows of words, picture pixels
+ship_info_open_and_shut() {
+  wait_state 20 play_waits || fail "play does not wait for the player before SHIP INFO"
+  aim "SHIP INFO" $SHIP_INFO button_is $BUTTON_SHIP_INFO
+  shot; cp "$work/shot.ppm" "$work/map.ppm"
+  click
+  wait_state 20 eval 'menu_shown $SHIP_SUMMARY && [ "$(st menu | cut -d" " -f1)" = $SHIP_SUMMARY ]' ||
+    fail "SHIP INFO did not open after one click at ${SHIP_INFO/ /,}"
+  # The panel fades in over a few frames; its words are there once it is up.
+  wait_for 10 eval 'shot && "$eye" panel "$work/shot.ppm" "$work/map.ppm" $SUMMARY_ROWS >"$work/panel.txt"' ||
+    { cat "$work/panel.txt"; keep_shot ship_info; fail "SHIP INFO: the game shows the ship summary, but the picture has no panel of words"; }
+  keep_shot ship_info
+  echo "ship info: opened ($(cat "$work/panel.txt"))"
+  click
+  wait_state 20 play_waits || fail "SHIP INFO did not close after one more click at ${SHIP_INFO/ /,}"
+  wait_for 10 eval 'shot && map_back' || fail "SHIP INFO closed in the game's state, but the picture still differs from the map"
+  echo "ship info: closed, the map back"
+}
+
+map_back() {   # the summary's place as bright as the map before it opened, within a tenth
+  local was now
+  was=$("$eye" lum "$work/map.ppm" $SUMMARY_ROWS); now=$("$eye" lum "$work/shot.ppm" $SUMMARY_ROWS)
+  awk -v a="$was" -v b="$now" 'BEGIN { exit !((a - b) ^ 2 <= (a / 10) ^ 2) }'
+}
+
+# The PASSING TIME banner is up at full strength (its fade in and out are the first and last tenth).
+banner_full() { awk '$1 == "banner" { exit !($2 == 3 && $3 > 0.1 && $3 < 0.9) }' "$work/now.txt"; }
+
+# A screenshot of the banner, bracketed by two looks at the state that both show it at full
+# strength: every frame drawn between them showed it, so the screenshot does too. Leaves
+# the screenshot in shot.ppm. False when the banner ended before a screenshot was bracketed.
+shoot_banner() {
+  local f
+  while banner_full; do
+    f=$(frame)
+    shot
+    look
+    banner_full && [ "$(frame)" -ge "$f" ] && return 0
+  done
+  return 1
+}
+
+# PASS TIME clicked once: one turn passes under its banner, PASSING TIME across the middle
+# of the map (white letters where the picture before had none).
+pass_time() {
+  local turns
+  wait_state 20 play_waits || fail "play does not wait for the player before PASS TIME"
+  turns=$(st turns | cut -d' ' -f1)
+  aim "PASS TIME" $PASS_TIME button_is $BUTTON_PASS_TIME
+  shot; cp "$work/shot.ppm" "$work/before.ppm"
+  click
+  wait_state 20 banner_full || fail "no PASSING TIME banner in the game's state after one click on PASS TIME at ${PASS_TIME/ /,}"
+  shoot_banner || fail "the turn's banner ended before a screenshot could be taken"
+  keep_shot passing_time
+  "$eye" banner "$work/shot.ppm" "$work/before.ppm" || fail "the game shows the PASSING TIME banner, but the picture does not"
+  wait_state 30 eval 'turns_are $((turns + 1)) && play_waits' || fail "no turn passed after one click on PASS TIME (turns $turns)"
+  echo "pass time: turn $((turns + 1)) passed under its banner"
+}
+
+# The camera at rest and the eye finding the map where the state puts it.
+map_at_rest() {   # WHEN: for the report
+  camera_was=""
+  wait_state 30 camera_still || fail "$1: the camera did not come to rest"
+  map_as_told || { cat "$work/markers.txt"; keep_shot map_not_as_told; fail "$1: the picture does not show the nodes where the game says"; }
+}
+
+# Node N clicked once: it is chosen and its route shown. Sets nx ny, where it was clicked.
+choose_node() {
+  local n=$1
+  look
+  read -r nx ny <<<"$(node_at "$n")"
+  [ -n "$nx" ] || fail "node $n is not on the picture"
+  aim "node $n" "$nx" "$ny"
+  click
+  wait_state 10 eval '[ "$(st route | cut -d" " -f1,2)" = "$n $n" ]' || fail "node $n was not chosen after one click at $nx,$ny"
+}
+
+# The chosen node N clicked a second time: the ship sets off for it.
+set_off() {
+  local n=$1
+  click
+  wait_state 10 eval '[ "$(st route | cut -d" " -f3)" = "$n" ] || [ "$(st ship | cut -d" " -f2)" = 1 ]' ||
+    fail "no journey to node $n after the second click at $nx,$ny"
+}
+
+# A journey to node N, each click once: chosen, set off, arrived, the camera with the ship.
+travel_to() {
+  local n=$1
+  choose_node "$n"
+  set_off "$n"
+  wait_state 60 eval 'ship_at $n && play_waits' || fail "the ship did not arrive at node $n"
+  map_at_rest "at node $n"
+  echo "journey: the ship arrived at node $n; the eye finds the map where the game says"
+}
 
 # At rest: shown, and in the same place three times running a second apart
 # (Wine shows a new window at the top left first, then centres it).
@@ -194,12 +456,19 @@ find_window() {   # sets ox, oy
   fail "the game's window never came to rest"
 }
 
+start_probe() {   # SEED: the probe on that seed's galaxy, its state in $work/state.txt; sets $pid
+  rm -f "$work/state.txt" "$work/now.txt"
+  game_command="${ZV_E2E_PROBE:-./zorvantis_probe} $1 state.txt"
+  start_game
+  wait_state 90 screen_is 0 || fail "the game wrote no state"
+}
+
 start_game() {   # start the executable in $work; sets $pid
   # A log from an earlier run: the game must start its own afresh (checked by
   # the callers that read the log whole, and by its line ends on Windows).
   echo "a line from an earlier run" >"$work/__LOG.txt"
   local try game
-  read -ra game <<<"${ZV_E2E_GAME:-./zorvantis}"
+  read -ra game <<<"${game_command:-${ZV_E2E_GAME:-./zorvantis}}"
   for try in 1 2 3; do
     (cd "$work" && exec setpriv --pdeathsig KILL -- "${game[@]}" >game.out 2>&1) &
     pid=$!
@@ -215,22 +484,14 @@ start_game() {   # start the executable in $work; sets $pid
   done
 }
 
-title_to_play() {   # from the title screen into play; the CRT pass off so the eye sees straight
-  wait_hover $TITLE_START 90 || fail "no START GAME on the title screen"
-  click $TITLE_START
-  wait_hover $PASS_TIME 60 || fail "the play screen did not come"
-  point 640 300
-  tap F2
-}
-
 # A clean run logs the two gamepad lines (the name is whatever the system
 # reports), each followed by an empty line, and at error level nothing else
 # but the hunting patrols' trace.
-log_is_clean() {
+log_is_clean() {   # [LOG]: the log, its line ends taken off (default: __LOG.txt as it is)
   awk 'NR == 1 && /^Gamepad name = / { next }
        NR == 3 && /^Axis count   = 0$/ { next }
        (NR == 2 || NR == 4) && /^$/ { next }
        NR > 4 && /^Hunting\. Ship [0-9]+ going to node -?[0-9]+$/ { next }
        { bad = 1; print "unexpected log line " NR ": " $0 }
-       END { exit bad || NR < 4 }' "$work/__LOG.txt"
+       END { exit bad || NR < 4 }' "${1:-$work/__LOG.txt}"
 }

@@ -4,17 +4,19 @@
 //   frame N                      frames drawn since start-up
 //   screen S                     0 title, 2 play, 3 summary
 //   play_over P ending E crt C   the play loop's end, the ending sequence, the CRT pass
+//   fade A                       the full-screen fade, 0 clear to 1 covered (a screen's start or end)
 //   menu M modal D item I        the menu being shown (-1 none), a menu waiting for a click, its item under the pointer
 //   menus A B ...                every menu slot drawn
 //   button B                     the screen button lit under the pointer (-1 none)
 //   event E                      the arrival event waiting to be handled
+//   banner B PROGRESS            a turn's status banner (0 none, 3 PASSING TIME), 0..1 through it
 //   held H                       the Z key as the player's actor last read it
 //   turns T savings S money M cargo C battle B
 //   ship NODE MOVING             the player's node (-1 between nodes) and whether a move is running
 //   route SELECTED DEST TRAVEL   the chosen node, the shown route's end, the journey's end
 //   camera X Y ZOOM              the camera's target in world units and its zoom
 //   picture X Y W H              where the picture lies in the window, window pixels
-//   vessel SLOT KIND NODE        every active ship slot
+//   vessel SLOT KIND NODE HOPS   every active ship slot; HOPS the links from the player's node to it
 //   node I X Y KIND HOPS         every node whose centre is in the picture; HOPS the links from the
 //                                player's node, -1 when no route reaches it
 //   end
@@ -32,6 +34,11 @@
 #include "shell/platform.h"
 
 void probe_seed(uint64_t seed) { seed_random(seed); }
+
+bool probe_new_game_next()
+{
+    return game.screen == SCREEN_SUMMARY && game.fade_alpha >= 1.0f && game.fade_step == 0.0f;
+}
 
 struct Text { char *out; size_t size, used; };
 
@@ -75,6 +82,7 @@ size_t probe_describe(char *out, size_t size)
     put(&t, "frame %d\n", frames_drawn);
     put(&t, "screen %d\n", game.screen);
     put(&t, "play_over %d ending %d crt %d\n", game.play_over, game.ending_started, game.crt_enabled);
+    put(&t, "fade %.2f\n", game.fade_alpha);
     put(&t, "menu %d modal %d item %d\n", game.active_menu, game.menu_modal, game.hovered_item);
     put(&t, "menus");
     for (int slot = 0; slot < MENU_SLOTS; slot++)
@@ -82,6 +90,7 @@ size_t probe_describe(char *out, size_t size)
     put(&t, "\n");
     put(&t, "button %d\n", game.hovered_button);
     put(&t, "event %d\n", game.pending_event);
+    put(&t, "banner %d %.2f\n", game.banner, game.banner_progress);
     int held = player_actor >= 0 && player_actor < MAX_ACTORS ? actors[player_actor].action_held : 0;
     put(&t, "held %d\n", held);
     put(&t, "turns %d savings %d money %d cargo %d battle %d\n", game.stat_turns, game.savings, game.money,
@@ -91,10 +100,13 @@ size_t probe_describe(char *out, size_t size)
     put(&t, "camera %.1f %.1f %.3f\n", camera.target.x, camera.target.y, camera.zoom);
     Rectangle picture = picture_rect(GetScreenWidth(), GetScreenHeight());
     put(&t, "picture %.0f %.0f %.0f %.0f\n", picture.x, picture.y, picture.width, picture.height);
-    for (int slot = 0; slot < MAX_SHIPS; slot++)
-        if (ships[slot].active) put(&t, "vessel %d %d %d\n", slot, ships[slot].kind, ships[slot].node);
     int32_t hops[MAX_NODES];
     count_hops(ships[0].node, hops);
+    for (int slot = 0; slot < MAX_SHIPS; slot++) {
+        if (!ships[slot].active) continue;
+        int32_t n = ships[slot].node;
+        put(&t, "vessel %d %d %d %d\n", slot, ships[slot].kind, n, n >= 0 && n < MAX_NODES ? hops[n] : -1);
+    }
     for (int i = 0; i < MAX_NODES; i++) {
         if (!nodes[i].exists) continue;
         Vector2 at = GetWorldToScreen2D(nodes[i].pos, camera);

@@ -12,6 +12,10 @@
 // the first galaxy and everything a scripted player meets in it are the same every run.
 void probe_seed(uint64_t seed);
 
+// True after the last frame of a game's summary (its fade to black has ended): the title's
+// new game is made before the next frame, so seeding now gives every game the same galaxy.
+bool probe_new_game_next();
+
 // Writes the game's state as text into out (always terminated); returns its length.
 size_t probe_describe(char *out, size_t size);
 

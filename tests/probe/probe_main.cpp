@@ -3,9 +3,11 @@
 //
 // Usage: zorvantis_probe SEED STATE_FILE
 // The file is replaced whole each frame (written beside it, then renamed), so a reader
-// never sees half of one.
+// never sees half of one. Every game started from the title, not only the first, is the
+// seed's galaxy.
 #include <stdio.h>    // Required for: fopen(), rename()
 #include <stdlib.h>   // Required for: exit(), strtoull()
+#include <stdint.h>   // Required for: uint64_t
 #include <string.h>   // Required for: snprintf()
 
 #include "probe/probe.h"
@@ -15,6 +17,15 @@
 static char state_path[1024];
 static char state_temp[1040];
 static char state_text[PROBE_TEXT_MAX];
+static uint64_t seed;
+
+#if defined(_WIN32)
+// The C library's rename() will not replace a file on Windows; the system call can.
+extern "C" __declspec(dllimport) int __stdcall MoveFileExA(const char *from, const char *to, unsigned long flags);
+static bool replace_file(const char *from, const char *to) { return MoveFileExA(from, to, 1) != 0; }
+#else
+static bool replace_file(const char *from, const char *to) { return rename(from, to) == 0; }
+#endif
 
 static void write_state()
 {
@@ -22,7 +33,13 @@ static void write_state()
     FILE *f = fopen(state_temp, "wb");
     if (f == nullptr) return;
     bool whole = fwrite(state_text, 1, length, f) == length;
-    if (fclose(f) == 0 && whole) rename(state_temp, state_path);
+    if (fclose(f) == 0 && whole) replace_file(state_temp, state_path);
+}
+
+static void after_frame()
+{
+    write_state();
+    if (probe_new_game_next()) probe_seed(seed);
 }
 
 int main(int argc, char **argv)
@@ -33,9 +50,10 @@ int main(int argc, char **argv)
     }
     snprintf(state_path, sizeof state_path, "%s", argv[2]);
     snprintf(state_temp, sizeof state_temp, "%s.part", argv[2]);
+    seed = strtoull(argv[1], nullptr, 10);
     startup();
-    probe_seed(strtoull(argv[1], nullptr, 10));
-    set_frame_observer(write_state);
+    probe_seed(seed);
+    set_frame_observer(after_frame);
     run_screens();
     exit(0);
 }
