@@ -12,42 +12,43 @@ work=$PWD
 trap '[ -n "${pid:-}" ] && { kill -9 "$pid"; wait "$pid"; } 2>/dev/null' EXIT
 . "$(dirname "$0")/player.sh"
 
-
-start_game
+start_probe 9
 for _ in $(seq 60); do wid=$(xdotool search --name "ZORVANTIS v3.00" 2>/dev/null | head -n 1); [ -n "$wid" ] && break; sleep 0.5; done
 [ -n "$wid" ] || fail "no game window"
-# The window opens as always, 1280x1024, in the middle of the screen: START GAME at (640+640, 512+696).
-wait_for 90 eval 'xdotool mousemove 1283 1208; sleep 0.05; xdotool mousemove 1280 1208; sleep 0.5; shot; "$eye" hover "$work/shot.ppm" 1280 1208 >/dev/null' ||
-  fail "no title screen"
+# The window opens as always, 1280x1024, in the middle of the screen.
+wait_for 20 eval 'eval "$(xdotool getwindowgeometry --shell "$wid")" && [ "$X $Y $WIDTH $HEIGHT" = "640 512 1280 1024" ]' ||
+  fail "the window is ${WIDTH}x${HEIGHT} at $X,$Y, not 1280x1024 in the middle of the screen"
+ox=640; oy=512
+wait_state 60 menu_waits $TITLE_MENU || fail "no title menu waiting for a click"
 # The CRT pass off first, so that the picture at 1x and at 2x can be compared.
-press F2 1.0; sleep 2
+crt_off
 # At 1x, START GAME glowing under the pointer: the picture the 2x one must show, cut from the window.
-xdotool mousemove 1283 1208; sleep 0.05; xdotool mousemove 1280 1208; sleep 1
-import -window root -crop 1280x1024+640+512 +repage -depth 8 "ppm:$work/one.ppm" 2>/dev/null
-"$eye" hover "$work/one.ppm" 640 696 >/dev/null || { cp "$work/one.ppm" "$work/shot.ppm"; fail "START GAME does not glow at 1x"; }
-# Held long enough for a slow frame to see it; pressed again if the window did not change.
-for try in 1 2 3; do
-  [ $try = 1 ] || retried "the window did not change after F3: pressed again (press $try)"
-  press F3 1.0; sleep 2
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  [ "$WIDTH" = 2560 ] && break
-done
+aim "START GAME at 1x" $TITLE_START menu_item_is $TITLE_MENU 0
+wait_for 5 glows $TITLE_START || fail "START GAME does not glow at 1x"
+cp "$work/shot.ppm" "$work/one.ppm"
+# F3 pressed once, held as a hand holds it: the picture covers the screen at twice its size.
+press F3 1.0
+wait_state 20 eval '[ "$(st picture)" = "0 0 2560 2048" ]' || fail "the picture is at $(st picture) after one press of F3, not 0 0 2560 2048"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 2560 ] && [ "$HEIGHT" = 2048 ] || fail "F3 gave a ${WIDTH}x${HEIGHT} window"
 # The pointer on START GAME's place at 2x: the whole screen is the picture.
-xdotool mousemove 1283 1392; sleep 0.05; xdotool mousemove 1280 1392; sleep 1.5
-shot
+ox=0; oy=0
+aim "START GAME at 2x" $TITLE_START menu_item_is $TITLE_MENU 0
+# One texel of each block is the picture at 1x: there START GAME glows where the pointer is.
+shot_2x() {
+  import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
+    convert "$work/shot.ppm" -sample 50% -depth 8 "$work/half.ppm" && "$eye" hover "$work/half.ppm" 640 696 >/dev/null
+}
+wait_for 5 shot_2x || fail "at 2x START GAME does not glow under the pointer"
 convert "$work/shot.ppm" -sample 50% -sample 200% "$work/blocks.ppm"
 differ=$(compare -metric AE "$work/shot.ppm" "$work/blocks.ppm" null: 2>&1)
 lit=$("$eye" lum "$work/shot.ppm" 0 0 2560 2048)
 echo "2x fullscreen: ${differ%% *} pixels differ from their 2x2 block; $lit"
 [ "${differ%% *}" = 0 ] || { keep_shot crisp_scale; fail "the 2x picture is not copied texel for texel"; }
 awk -v l="$lit" 'BEGIN { split(l, a, " "); exit !(a[length(a)] > 10) }' || fail "the screen is dark: nothing was drawn"
-# What is drawn where: one texel of each block is the picture at 1x. START GAME glows where
-# the pointer is and the title's sky does not, and the picture is the 1x one, not a flat or
-# shifted one: the title's sky and planets below the logo's band, which do not move, are the
-# same to the pixel (the band's stripes and the glowing item do move between the two shots).
-convert "$work/shot.ppm" -sample 50% -depth 8 "$work/half.ppm"
-"$eye" hover "$work/half.ppm" 640 696 >/dev/null || fail "at 2x START GAME does not glow under the pointer"
+# What is drawn where: the title's sky does not glow, and the picture is the 1x one, not a
+# flat or shifted one: the title's sky and planets below the logo's band, which do not move,
+# are the same to the pixel (the band's stripes and the glowing item do move between the shots).
 ! "$eye" hover "$work/half.ppm" 640 300 >/dev/null || fail "at 2x the title's sky glows like a menu item"
 differ_1x() {   # pixels of a WxH+X+Y part that differ between the 1x picture and the 2x one's texels
   convert "$work/one.ppm" -crop "$1" +repage "$work/part_a.ppm" &&

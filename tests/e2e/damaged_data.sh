@@ -52,19 +52,11 @@ case $case in
   *) echo "unknown case $case"; exit 2 ;;
 esac
 
-start_game
+start_probe 9
 title_to_play
-keep_shot "damaged_$case"
-# PASS TIME runs a turn under its banner (its words at least, with no pictures to draw its
-# band): white letters where the picture before had none.
-shot; cp "$work/shot.ppm" "$work/before.ppm"
-passed=0
-for clicks in 1 2; do
-  [ $clicks = 1 ] || retried "PASS TIME showed no turn banner: clicked again"
-  click_and_see $PASS_TIME 10 banner "$work/before.ppm" && { passed=1; break; }
-done
-[ $passed = 1 ] || fail "PASS TIME showed no turn banner"
-sleep 2
+shot; keep_shot "damaged_$case"
+# PASS TIME runs a turn under its banner (its words at least, with no pictures to draw its band).
+pass_time
 game_alive || fail "the game died during a turn"
 "$closer" "ZORVANTIS v3.00" || fail "no window to close"
 wait_exit 30 || fail "the game kept running after its window was closed"

@@ -215,6 +215,12 @@ glows() {   # X Y: the eye sees a menu item or button glow under the pointer the
   "$eye" hover "$work/shot.ppm" "$1" "$2" >/dev/null
 }
 
+# The player's own binary (the release tests) tells nothing of its state: there the eye
+# alone says that a menu item waits under the pointer. Polled: each look moves the
+# pointer there and gives the game a few frames to light it.
+hovered() { point "$1" "$2"; sleep 0.3; glows "$1" "$2"; }
+wait_hover() { wait_for "$3" hovered "$1" "$2"; }   # X Y SECONDS
+
 wait_for() {   # wait up to SECONDS for COMMAND... to succeed, the game still running
   local seconds=$1 start=$SECONDS
   shift

@@ -10,32 +10,23 @@ eye=$1
 work=$PWD
 . "$(dirname "$0")/player.sh"
 
-TITLE_TUTORIAL="640 798"
-
-start_game
-wait_hover $TITLE_TUTORIAL 90 || fail "no TUTORIAL on the title screen"
-held_click $TITLE_TUTORIAL   # the mouse held, as a hand holds it: the other tests' clicks are instant
-wait_hover $PASS_TIME 60 || fail "the play screen did not come"
+start_probe 9
+wait_state 90 menu_waits $TITLE_MENU || fail "no title menu waiting for a click"
+aim TUTORIAL $TITLE_TUTORIAL menu_item_is $TITLE_MENU 1
+wait_for 5 glows $TITLE_TUTORIAL || fail "TUTORIAL is lit in the game's state but does not glow where it is drawn"
+look; chosen=$(frame)
+held_click   # the mouse held, as a hand holds it: the other tests' clicks are instant
+wait_state 60 eval 'screen_is 2 && fade_clear' || fail "no play screen after one held click on TUTORIAL"
 # The tutorial greets the ship at its first node with a hint: a framed box across the top
 # with words in it (the CRT pass off, so the eye sees its edges straight).
-point 640 300
-press F2
+crt_off
 hint_up() { shot; "$eye" textbox "$work/shot.ppm" 64 57 1152 226 >/dev/null; }
 wait_for 20 hint_up || fail "TUTORIAL showed no hint box: an ordinary game?"
 keep_shot tutorial
-sleep 4   # the music's fade-in runs for a hundred frames
-game_alive || { wait "$pid"; fail "the game died in the tutorial (status $?)"; }
-summary=0
-for attempt in 1 2 3; do   # a press can fall between two slow frames
-  [ $attempt = 1 ] || retried "no summary after Escape: pressed again (press $attempt)"
-  press Escape 0.6
-  wait_summary 45 && { summary=1; break; }
-done
-[ $summary = 1 ] || fail "no summary after Escape"
-click $CONTINUE
-wait_hover $TITLE_EXIT 90 || fail "no title screen after the summary"
-click $TITLE_EXIT
-wait_exit 60 || fail "the game did not exit after EXIT"
-[ "$status" = 0 ] || fail "exit status $status"
+# The map music, rewound as the tutorial starts, fades in over a hundred frames: play runs on through them.
+wait_state 60 frames_since "$chosen" 100 || fail "the tutorial did not run through the music's hundred frames of fade-in"
+escape_to_summary
+continue_to_title
+exit_from_title
 log_is_clean || fail "the log holds more than a clean run logs"
 echo "PASS: TUTORIAL started the tutorial (its first hint), Escape, summary, EXIT with status 0, clean log"

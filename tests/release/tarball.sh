@@ -27,7 +27,8 @@ ZV_E2E_GAME=$ZV_TEST_DIR/start.sh
 start_game
 wait_hover $TITLE_START 90 || fail "no START GAME on the title screen"
 keep_shot tarball_title
-click $TITLE_EXIT
+wait_hover $TITLE_EXIT 30 || fail "EXIT does not glow under the pointer"
+click
 wait_exit 60 || fail "the game did not exit after EXIT"
 [ "$status" = 0 ] || fail "exit status $status"
 user=$HOME/.local/share/zorvantis

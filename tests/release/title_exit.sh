@@ -9,7 +9,8 @@ work=$PWD
 start_game
 wait_hover $TITLE_START 120 || fail "no START GAME on the title screen"
 keep_shot "${ZV_TEST_NAME:-title_exit}_title"
-click $TITLE_EXIT
+wait_hover $TITLE_EXIT 30 || fail "EXIT does not glow under the pointer"
+click
 wait_exit 60 || fail "the game did not exit after EXIT"
 [ "$status" = 0 ] || fail "exit status $status"
 echo "PASS: $ZV_E2E_GAME in $work: title with START GAME, EXIT with status 0"
