@@ -45,4 +45,13 @@ add_custom_target(zorvantis_zip ALL
   COMMENT "Packing ${ZV_ZIP_NAME}.zip")
 add_dependencies(zorvantis_zip zorvantis)   # which waits for the data
 
+# The game as the e2e scripts start it (tests/probe/): a galaxy they choose, its state written
+# to a file each frame. Built like the game, beside it in the run folder; never in the zip.
+add_executable(zorvantis_probe ${CMAKE_SOURCE_DIR}/tests/probe/probe_main.cpp ${CMAKE_SOURCE_DIR}/tests/probe/probe.cpp)
+target_include_directories(zorvantis_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(zorvantis_probe PRIVATE zorvantis_core)
+target_link_options(zorvantis_probe PRIVATE -static -s)
+set_target_properties(zorvantis_probe PROPERTIES WIN32_EXECUTABLE ON RUNTIME_OUTPUT_DIRECTORY ${ZV_RUN_DIR})
+add_dependencies(zorvantis_probe zorvantis_data)
+
 include(${CMAKE_CURRENT_LIST_DIR}/../tests/windows/tests.cmake)

@@ -15,7 +15,7 @@ SEED=26 HOME_NODE=0 DEST_NODE=9
 
 start_probe $SEED
 title_to_play
-[ "$(st ship)" = "$HOME_NODE 0" ] || fail "seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"
+[ "$(st ship | cut -d" " -f1)" = $HOME_NODE ] || fail "seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"
 map_at_rest "at the start"
 choose_node $DEST_NODE
 set_off $DEST_NODE

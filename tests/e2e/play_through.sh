@@ -20,7 +20,7 @@ SEED=9 HOME_NODE=12 PLANET_NODE=17
 start_probe $SEED
 title_to_play
 look
-[ "$(st ship)" = "$HOME_NODE 0" ] || fail "seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"
+[ "$(st ship | cut -d" " -f1)" = $HOME_NODE ] || fail "seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"
 map_at_rest "at the start"
 travel_to $PLANET_NODE
 

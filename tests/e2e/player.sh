@@ -313,10 +313,12 @@ map_at_rest() {   # WHEN: for the report
   map_as_told || { cat "$work/markers.txt"; keep_shot map_not_as_told; fail "$1: the picture does not show the nodes where the game says"; }
 }
 
-# Node N clicked once: it is chosen and its route shown. Sets nx ny, where it was clicked.
+# Node N clicked once: it is chosen and its route shown. Sets nx ny, where it was clicked,
+# and from, the ship's node.
 choose_node() {
   local n=$1
   look
+  from=$(st ship | cut -d' ' -f1)
   read -r nx ny <<<"$(node_at "$n")"
   [ -n "$nx" ] || fail "node $n is not on the picture"
   aim "node $n" "$nx" "$ny"
@@ -328,7 +330,7 @@ choose_node() {
 set_off() {
   local n=$1
   click
-  wait_state 10 eval '[ "$(st route | cut -d" " -f3)" = "$n" ] || [ "$(st ship | cut -d" " -f2)" = 1 ]' ||
+  wait_state 10 eval '[ "$(st route | cut -d" " -f3)" = "$n" ] || [ "$(st ship | cut -d" " -f1)" != "$from" ]' ||
     fail "no journey to node $n after the second click at $nx,$ny"
 }
 
@@ -370,76 +372,6 @@ map_back() {   # the summary's place as bright as the map before it opened, with
   awk -v a="$was" -v b="$now" 'BEGIN { exit !((a - b) ^ 2 <= (a / 10) ^ 2) }'
 }
 
-# The PASSING TIME banner is up at full strength (its fade in and out are the first and last tenth).
-banner_full() { awk '$1 == "banner" { exit !($2 == 3 && $3 > 0.1 && $3 < 0.9) }' "$work/now.txt"; }
-
-# A screenshot of the banner, bracketed by two looks at the state that both show it at full
-# strength: every frame drawn between them showed it, so the screenshot does too. Leaves
-# the screenshot in shot.ppm. False when the banner ended before a screenshot was bracketed.
-shoot_banner() {
-  local f
-  while banner_full; do
-    f=$(frame)
-    shot
-    look
-    banner_full && [ "$(frame)" -ge "$f" ] && return 0
-  done
-  return 1
-}
-
-# PASS TIME clicked once: one turn passes under its banner, PASSING TIME across the middle
-# of the map (white letters where the picture before had none).
-pass_time() {
-  local turns
-  wait_state 20 play_waits || fail "play does not wait for the player before PASS TIME"
-  turns=$(st turns | cut -d' ' -f1)
-  aim "PASS TIME" $PASS_TIME button_is $BUTTON_PASS_TIME
-  shot; cp "$work/shot.ppm" "$work/before.ppm"
-  click
-  wait_state 20 banner_full || fail "no PASSING TIME banner in the game's state after one click on PASS TIME at ${PASS_TIME/ /,}"
-  shoot_banner || fail "the turn's banner ended before a screenshot could be taken"
-  keep_shot passing_time
-  "$eye" banner "$work/shot.ppm" "$work/before.ppm" || fail "the game shows the PASSING TIME banner, but the picture does not"
-  wait_state 30 eval 'turns_are $((turns + 1)) && play_waits' || fail "no turn passed after one click on PASS TIME (turns $turns)"
-  echo "pass time: turn $((turns + 1)) passed under its banner"
-}
-
-# The camera at rest and the eye finding the map where the state puts it.
-map_at_rest() {   # WHEN: for the report
-  camera_was=""
-  wait_state 30 camera_still || fail "$1: the camera did not come to rest"
-  map_as_told || { cat "$work/markers.txt"; keep_shot map_not_as_told; fail "$1: the picture does not show the nodes where the game says"; }
-}
-
-# Node N clicked once: it is chosen and its route shown. Sets nx ny, where it was clicked.
-choose_node() {
-  local n=$1
-  look
-  read -r nx ny <<<"$(node_at "$n")"
-  [ -n "$nx" ] || fail "node $n is not on the picture"
-  aim "node $n" "$nx" "$ny"
-  click
-  wait_state 10 eval '[ "$(st route | cut -d" " -f1,2)" = "$n $n" ]' || fail "node $n was not chosen after one click at $nx,$ny"
-}
-
-# The chosen node N clicked a second time: the ship sets off for it.
-set_off() {
-  local n=$1
-  click
-  wait_state 10 eval '[ "$(st route | cut -d" " -f3)" = "$n" ] || [ "$(st ship | cut -d" " -f2)" = 1 ]' ||
-    fail "no journey to node $n after the second click at $nx,$ny"
-}
-
-# A journey to node N, each click once: chosen, set off, arrived, the camera with the ship.
-travel_to() {
-  local n=$1
-  choose_node "$n"
-  set_off "$n"
-  wait_state 60 eval 'ship_at $n && play_waits' || fail "the ship did not arrive at node $n"
-  map_at_rest "at node $n"
-  echo "journey: the ship arrived at node $n; the eye finds the map where the game says"
-}
-
 # At rest: shown, and in the same place three times running a second apart
 # (Wine shows a new window at the top left first, then centres it).
 find_window() {   # sets ox, oy
@@ -462,9 +394,9 @@ find_window() {   # sets ox, oy
   fail "the game's window never came to rest"
 }
 
-start_probe() {   # SEED: the probe on that seed's galaxy, its state in $work/state.txt; sets $pid
+start_probe() {   # SEED [--one-pixel-fill]: the probe on that seed's galaxy, its state in $work/state.txt; sets $pid
   rm -f "$work/state.txt" "$work/now.txt"
-  game_command="${ZV_E2E_PROBE:-./zorvantis_probe} $1 state.txt"
+  game_command="${ZV_E2E_PROBE:-./zorvantis_probe} $1 state.txt ${2:-}"
   start_game
   wait_state 90 screen_is 0 || fail "the game wrote no state"
 }

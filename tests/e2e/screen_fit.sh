@@ -64,7 +64,7 @@ play_round() {
   click
   wait_state 60 play_waits || fail "$mode: no play screen after one click on START GAME"
   crt_off
-  [ "$(st ship)" = "$HOME_NODE 0" ] || fail "$mode: seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"
+  [ "$(st ship | cut -d" " -f1)" = $HOME_NODE ] || fail "$mode: seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"
   map_at_rest "$mode: at the start"
   travel_to $DEST_NODE
   shot; keep_screen "arrived_$mode"

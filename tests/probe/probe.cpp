@@ -5,6 +5,8 @@
 //   screen S                     0 title, 2 play, 3 summary
 //   play_over P ending E crt C   the play loop's end, the ending sequence, the CRT pass
 //   fade A                       the full-screen fade, 0 clear to 1 covered (a screen's start or end)
+//   vsync V ticks T idle N       vertical sync asked for (F10), world ticks this frame ran, frames
+//                                so far that ran none
 //   menu M modal D item I        the menu being shown (-1 none), a menu waiting for a click, its item under the pointer
 //   menus A B ...                every menu slot drawn
 //   button B                     the screen button lit under the pointer (-1 none)
@@ -71,7 +73,7 @@ static void count_hops(int32_t from, int32_t hops[MAX_NODES])
     }
 }
 
-static int frames_drawn;
+static int frames_drawn, frames_idle;
 
 size_t probe_describe(char *out, size_t size)
 {
@@ -83,6 +85,8 @@ size_t probe_describe(char *out, size_t size)
     put(&t, "screen %d\n", game.screen);
     put(&t, "play_over %d ending %d crt %d\n", game.play_over, game.ending_started, game.crt_enabled);
     put(&t, "fade %.2f\n", game.fade_alpha);
+    if (game.ticks_this_frame == 0) frames_idle++;
+    put(&t, "vsync %d ticks %d idle %d\n", IsWindowState(FLAG_VSYNC_HINT) ? 1 : 0, game.ticks_this_frame, frames_idle);
     put(&t, "menu %d modal %d item %d\n", game.active_menu, game.menu_modal, game.hovered_item);
     put(&t, "menus");
     for (int slot = 0; slot < MENU_SLOTS; slot++)

@@ -1,18 +1,22 @@
 // probe_main.cpp -- the game for the end-to-end tests: the player's game, started on a
 // galaxy the test chose, writing what it shows to a file after every frame.
 //
-// Usage: zorvantis_probe SEED STATE_FILE
+// Usage: zorvantis_probe SEED STATE_FILE [--one-pixel-fill]
 // The file is replaced whole each frame (written beside it, then renamed), so a reader
 // never sees half of one. Every game started from the title, not only the first, is the
-// seed's galaxy.
+// seed's galaxy. --one-pixel-fill: every draw call runs, but the rasterizer fills one
+// pixel (one_pixel_fill.h), so that software GL draws frames as fast as a player's card
+// would, for a test that reads the state alone.
 #include <stdio.h>    // Required for: fopen(), rename()
 #include <stdlib.h>   // Required for: exit(), strtoull()
 #include <stdint.h>   // Required for: uint64_t
-#include <string.h>   // Required for: snprintf()
+#include <string.h>   // Required for: snprintf(), strcmp()
 
 #include "probe/probe.h"
 #include "shell/game_state.h"
 #include "shell/platform.h"
+
+#include "one_pixel_fill.h"   // after raylib.h, which rlgl.h needs first
 
 static char state_path[1024];
 static char state_temp[1040];
@@ -44,14 +48,16 @@ static void after_frame()
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: zorvantis_probe SEED STATE_FILE\n");
+    bool one_pixel = argc == 4 && strcmp(argv[3], "--one-pixel-fill") == 0;
+    if (argc != 3 && !one_pixel) {
+        fprintf(stderr, "usage: zorvantis_probe SEED STATE_FILE [--one-pixel-fill]\n");
         return 2;
     }
     snprintf(state_path, sizeof state_path, "%s", argv[2]);
     snprintf(state_temp, sizeof state_temp, "%s.part", argv[2]);
     seed = strtoull(argv[1], nullptr, 10);
     startup();
+    if (one_pixel) fill_one_pixel(true);
     probe_seed(seed);
     set_frame_observer(after_frame);
     run_screens();

@@ -29,7 +29,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv,wineoss.drv="
 timeout 300 wine wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot could not make a prefix"; exit 1; }
 timeout 120 wineserver -w
 
-export ZV_E2E_GAME="wine ./zorvantis.exe" ZV_E2E_LOG_EOL=crlf ZV_E2E_FIND_WINDOW=1
+export ZV_E2E_GAME="wine ./zorvantis.exe" ZV_E2E_PROBE="wine ./zorvantis_probe.exe" ZV_E2E_LOG_EOL=crlf ZV_E2E_FIND_WINDOW=1
 "$@" &
 wait $!   # in the background, so that a signal reaches the trap at once
 exit $?
