@@ -1,11 +1,13 @@
 // eye.cpp -- what an end-to-end test sees on the screen: reads a screenshot
 // (binary PPM) and answers one question about it, the way a player's eye would.
 //
-// NOTES: the game is seeded from the clock, so nothing can be clicked at a
-// fixed place except menus and buttons. The map picture beside the game tells
-// where every node lies in the world; the node markers found in the screenshot
-// tell where the camera looks, so every node's place on the screen follows,
-// even a node whose marker is hidden under a planet or a ship.
+// NOTES: the desktop end-to-end tests ask the game itself where things are
+// (tests/probe/) and ask the eye only whether the picture shows them there
+// (marker, panel, banner, hover). Where the game tells nothing (the browser
+// tests read a galaxy seeded from the clock), view registers the camera: the
+// map picture beside the game tells where every node lies in the world; the
+// node markers found in the screenshot tell where the camera looks, so every
+// node's place on the screen follows, even one hidden under a planet or a ship.
 //
 // Usage:
 //   eye view  <shot.ppm> <map.ppm> [Z]  camera registration: prints "nodes N matched M",
