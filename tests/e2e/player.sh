@@ -158,24 +158,23 @@ press() {   # a key held across frames
 
 # Fixed places: the title items, the summary's CONTINUE, the two screen buttons,
 # and the item column of the menus at the upper left (box from x 600, items
-# 85 high, one every 102; the one-item event menus have their OK lower down).
+# 85 high, one every 102).
 TITLE_START="640 696"; TITLE_TUTORIAL="640 798"; TITLE_EXIT="640 901"; CONTINUE="640 966"
 PASS_TIME="80 976"; SHIP_INFO="1200 976"
-ITEM_0="660 162"; ITEM_1="660 264"; ITEM_2="660 367"; UPGRADE_LEAVE="660 532"; EVENT_OK="660 522"
+ITEM_0="660 162"; ITEM_2="660 367"
 TITLE_MENU=30; CONTINUE_MENU=31; SHIP_SUMMARY=9; TRADE_MENU=5
 BUTTON_PASS_TIME=0; BUTTON_SHIP_INFO=1
 
-title_item() {   # ITEM X Y NAME: one click on a title item; the title's fade to black follows
+title_item() {   # ITEM X Y NAME: one click on a title item, lit in the state and glowing in the picture
   wait_state 90 menu_waits $TITLE_MENU || fail "no title menu waiting for a click"
   aim "$4" "$2" "$3" menu_item_is $TITLE_MENU "$1"
-  glows "$2" "$3" || fail "$4 is lit in the game's state but does not glow at $2,$3"
+  wait_for 5 glows "$2" "$3" || fail "$4 is lit in the game's state but does not glow at $2,$3"
   click
-  wait_state 20 eval '! menu_waits $TITLE_MENU' || fail "$4 was not chosen after one click at $2,$3"
 }
 
 title_to_play() {   # START GAME, and play waits; the CRT pass off so the eye sees straight
   title_item 0 $TITLE_START "START GAME"
-  wait_state 60 play_waits || fail "no play screen after START GAME"
+  wait_state 60 play_waits || fail "no play screen after one click on START GAME at ${TITLE_START/ /,}"
   crt_off
 }
 
@@ -183,12 +182,6 @@ crt_off() {   # F2, held as a hand holds it; the state says the CRT pass is off
   aim "the map" 640 300
   press F2
   wait_state 10 crt_is 0 || fail "the CRT pass is still on after one press of F2"
-}
-
-# A screen button clicked once: BUTTON X Y NAME.
-click_button() {
-  aim "$4" "$2" "$3" button_is "$1"
-  click
 }
 
 # Escape, held as a hand holds it: the play ends and the summary waits.
@@ -206,7 +199,7 @@ continue_to_title() {   # CONTINUE clicked once: the title comes back
 
 exit_from_title() {   # EXIT clicked once: the game ends with status 0
   title_item 2 $TITLE_EXIT EXIT
-  wait_exit 60 || fail "the game did not exit after EXIT"
+  wait_exit 60 || fail "the game did not exit after one click on EXIT at ${TITLE_EXIT/ /,}"
   [ "$status" = 0 ] || fail "exit status $status after EXIT"
 }
 
@@ -275,18 +268,21 @@ retried() {
 # The PASSING TIME banner is up at full strength (its fade in and out are the first and last tenth).
 banner_full() { awk '$1 == "banner" { exit !($2 == 3 && $3 > 0.1 && $3 < 0.9) }' "$work/now.txt"; }
 
-# A screenshot of the banner, bracketed by two looks at the state that both show it at full
-# strength: every frame drawn between them showed it, so the screenshot does too. Leaves
-# the screenshot in shot.ppm. False when the banner ended before a screenshot was bracketed.
+# The game waits between two frames while $work/state.txt.hold exists (the probe's NOTES), the
+# last frame on the screen: time to photograph a passing moment. Bounded; false if it did not.
+hold_game() {
+  : >"$work/state.txt.hold"
+  wait_state 10 eval 'grep -qx paused "$work/now.txt"'
+}
+release_game() { rm -f "$work/state.txt.hold"; }
+
+# A screenshot of the banner at full strength: the game held on a frame that shows it.
+# Leaves the screenshot in shot.ppm.
 shoot_banner() {
-  local f
-  while banner_full; do
-    f=$(frame)
-    shot
-    look
-    banner_full && [ "$(frame)" -ge "$f" ] && return 0
-  done
-  return 1
+  hold_game || { release_game; fail "the game did not hold still for a screenshot"; }
+  if ! banner_full; then release_game; return 1; fi
+  shot
+  release_game
 }
 
 # PASS TIME clicked once: one turn passes under its banner, PASSING TIME across the middle
@@ -299,7 +295,7 @@ pass_time() {
   shot; cp "$work/shot.ppm" "$work/before.ppm"
   click
   wait_state 20 banner_full || fail "no PASSING TIME banner in the game's state after one click on PASS TIME at ${PASS_TIME/ /,}"
-  shoot_banner || fail "the turn's banner ended before a screenshot could be taken"
+  shoot_banner || fail "the turn's banner ended before the game held still for a screenshot"
   keep_shot passing_time
   "$eye" banner "$work/shot.ppm" "$work/before.ppm" || fail "the game shows the PASSING TIME banner, but the picture does not"
   wait_state 30 eval 'turns_are $((turns + 1)) && play_waits' || fail "no turn passed after one click on PASS TIME (turns $turns)"
@@ -395,7 +391,7 @@ find_window() {   # sets ox, oy
 }
 
 start_probe() {   # SEED [--one-pixel-fill]: the probe on that seed's galaxy, its state in $work/state.txt; sets $pid
-  rm -f "$work/state.txt" "$work/now.txt"
+  rm -f "$work/state.txt" "$work/now.txt" "$work/state.txt.hold"
   game_command="${ZV_E2E_PROBE:-./zorvantis_probe} $1 state.txt ${2:-}"
   start_game
   wait_state 90 screen_is 0 || fail "the game wrote no state"

@@ -21,6 +21,7 @@
 //   vessel SLOT KIND NODE HOPS   every active ship slot; HOPS the links from the player's node to it
 //   node I X Y KIND HOPS         every node whose centre is in the picture; HOPS the links from the
 //                                player's node, -1 when no route reaches it
+//   paused                       only while a test holds the game between two frames (probe_main.cpp)
 //   end
 #include "probe/probe.h"
 

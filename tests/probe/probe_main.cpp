@@ -7,10 +7,14 @@
 // seed's galaxy. --one-pixel-fill: every draw call runs, but the rasterizer fills one
 // pixel (one_pixel_fill.h), so that software GL draws frames as fast as a player's card
 // would, for a test that reads the state alone.
+//
+// While a file STATE_FILE.hold exists the game waits between two frames, the last one on
+// the screen, and its state says so (a line "paused" before the end): a test photographs
+// a passing moment (a turn's banner) that way, however slow its screenshots.
 #include <stdio.h>    // Required for: fopen(), rename()
 #include <stdlib.h>   // Required for: exit(), strtoull()
 #include <stdint.h>   // Required for: uint64_t
-#include <string.h>   // Required for: snprintf(), strcmp()
+#include <string.h>   // Required for: snprintf(), strcmp(), memcpy()
 
 #include "probe/probe.h"
 #include "shell/game_state.h"
@@ -20,6 +24,7 @@
 
 static char state_path[1024];
 static char state_temp[1040];
+static char hold_path[1040];
 static char state_text[PROBE_TEXT_MAX];
 static uint64_t seed;
 
@@ -31,19 +36,39 @@ static bool replace_file(const char *from, const char *to) { return MoveFileExA(
 static bool replace_file(const char *from, const char *to) { return rename(from, to) == 0; }
 #endif
 
-static void write_state()
+static void write_text(size_t length)
 {
-    size_t length = probe_describe(state_text, sizeof state_text);
     FILE *f = fopen(state_temp, "wb");
     if (f == nullptr) return;
     bool whole = fwrite(state_text, 1, length, f) == length;
     if (fclose(f) == 0 && whole) replace_file(state_temp, state_path);
 }
 
+static bool held()
+{
+    FILE *f = fopen(hold_path, "rb");
+    if (f == nullptr) return false;
+    fclose(f);
+    return true;
+}
+
+// The frame's state with "paused" before its last line, "end".
+static void write_paused(size_t length)
+{
+    static const char tail[] = "paused\nend\n";
+    if (length < 4 || length - 4 + sizeof tail > sizeof state_text) return;
+    memcpy(state_text + length - 4, tail, sizeof tail);
+    write_text(length - 4 + sizeof tail - 1);
+}
+
 static void after_frame()
 {
-    write_state();
+    size_t length = probe_describe(state_text, sizeof state_text);
+    write_text(length);
     if (probe_new_game_next()) probe_seed(seed);
+    if (!held()) return;
+    write_paused(length);
+    while (held()) WaitTime(0.01);
 }
 
 int main(int argc, char **argv)
@@ -55,6 +80,7 @@ int main(int argc, char **argv)
     }
     snprintf(state_path, sizeof state_path, "%s", argv[2]);
     snprintf(state_temp, sizeof state_temp, "%s.part", argv[2]);
+    snprintf(hold_path, sizeof hold_path, "%s.hold", argv[2]);
     seed = strtoull(argv[1], nullptr, 10);
     startup();
     if (one_pixel) fill_one_pixel(true);
