@@ -265,39 +265,29 @@ retried() {
   echo "$*" >>"${ZV_TEST_DIR:-$work}/retries.txt"
 }
 
-# The PASSING TIME banner is up at full strength (its fade in and out are the first and last tenth).
-banner_full() { awk '$1 == "banner" { exit !($2 == 3 && $3 > 0.1 && $3 < 0.9) }' "$work/now.txt"; }
-
-# The game waits between two frames while $work/state.txt.hold exists (the probe's NOTES), the
-# last frame on the screen: time to photograph a passing moment. Bounded; false if it did not.
-hold_game() {
-  : >"$work/state.txt.hold"
-  wait_state 10 eval 'grep -qx paused "$work/now.txt"'
-}
+# The game waits between two frames while $work/state.txt.hold exists, after the first frame
+# whose state holds the file's line (the probe's NOTES), that frame on the screen: time to
+# photograph a passing moment. release_game lets it run on.
+hold_at() { printf '%s\n' "$1" >"$work/state.txt.hold"; }   # LINE
+held() { grep -qx paused "$work/now.txt"; }
 release_game() { rm -f "$work/state.txt.hold"; }
 
-# A screenshot of the banner at full strength: the game held on a frame that shows it.
-# Leaves the screenshot in shot.ppm.
-shoot_banner() {
-  hold_game || { release_game; fail "the game did not hold still for a screenshot"; }
-  if ! banner_full; then release_game; return 1; fi
-  shot
-  release_game
-}
-
 # PASS TIME clicked once: one turn passes under its banner, PASSING TIME across the middle
-# of the map (white letters where the picture before had none).
+# of the map (white letters where the picture before had none). The game is held still on
+# the first frame that draws the banner at full strength, for the eye.
 pass_time() {
   local turns
   wait_state 20 play_waits || fail "play does not wait for the player before PASS TIME"
   turns=$(st turns | cut -d' ' -f1)
   aim "PASS TIME" $PASS_TIME button_is $BUTTON_PASS_TIME
   shot; cp "$work/shot.ppm" "$work/before.ppm"
+  hold_at "banner 3 1.00"
   click
-  wait_state 20 banner_full || fail "no PASSING TIME banner in the game's state after one click on PASS TIME at ${PASS_TIME/ /,}"
-  shoot_banner || fail "the turn's banner ended before the game held still for a screenshot"
+  wait_state 20 held || { release_game; fail "no frame drew the PASSING TIME banner at full strength after one click on PASS TIME at ${PASS_TIME/ /,}"; }
+  shot
+  release_game
   keep_shot passing_time
-  "$eye" banner "$work/shot.ppm" "$work/before.ppm" || fail "the game shows the PASSING TIME banner, but the picture does not"
+  "$eye" banner "$work/shot.ppm" "$work/before.ppm" || fail "the game draws the PASSING TIME banner, but the picture does not show it"
   wait_state 30 eval 'turns_are $((turns + 1)) && play_waits' || fail "no turn passed after one click on PASS TIME (turns $turns)"
   echo "pass time: turn $((turns + 1)) passed under its banner"
 }

@@ -11,7 +11,8 @@
 //   menus A B ...                every menu slot drawn
 //   button B                     the screen button lit under the pointer (-1 none)
 //   event E                      the arrival event waiting to be handled
-//   banner B PROGRESS            a turn's status banner (0 none, 3 PASSING TIME), 0..1 through it
+//   banner B ALPHA               a turn's status banner (0 none, 3 PASSING TIME) and how strongly
+//                                it is drawn, 0..1 (1.00 between its fade in and out)
 //   held H                       the Z key as the player's actor last read it
 //   turns T savings S money M cargo C battle B
 //   ship NODE MOVING             the player's node (-1 between nodes) and whether a move is running
@@ -95,7 +96,7 @@ size_t probe_describe(char *out, size_t size)
     put(&t, "\n");
     put(&t, "button %d\n", game.hovered_button);
     put(&t, "event %d\n", game.pending_event);
-    put(&t, "banner %d %.2f\n", game.banner, game.banner_progress);
+    put(&t, "banner %d %.2f\n", game.banner, game.banner != 0 ? banner_fade() : 0.0f);
     int held = player_actor >= 0 && player_actor < MAX_ACTORS ? actors[player_actor].action_held : 0;
     put(&t, "held %d\n", held);
     put(&t, "turns %d savings %d money %d cargo %d battle %d\n", game.stat_turns, game.savings, game.money,

@@ -8,9 +8,11 @@
 // pixel (one_pixel_fill.h), so that software GL draws frames as fast as a player's card
 // would, for a test that reads the state alone.
 //
-// While a file STATE_FILE.hold exists the game waits between two frames, the last one on
-// the screen, and its state says so (a line "paused" before the end): a test photographs
-// a passing moment (a turn's banner) that way, however slow its screenshots.
+// A test holds the game still between two frames to photograph a passing moment (a turn's
+// banner), however slow its screenshots: while a file STATE_FILE.hold exists, the game
+// waits after the first frame whose state holds the file's first line as a line of its own
+// (or after the next frame, the file empty), that frame on the screen and "paused" in its
+// state before the end.
 #include <stdio.h>    // Required for: fopen(), rename()
 #include <stdlib.h>   // Required for: exit(), strtoull()
 #include <stdint.h>   // Required for: uint64_t
@@ -52,6 +54,21 @@ static bool held()
     return true;
 }
 
+// Whether the frame just described is the one the hold file waits for.
+static bool hold_here()
+{
+    char wanted[128] = "";
+    FILE *f = fopen(hold_path, "rb");
+    if (f == nullptr) return false;
+    if (fgets(wanted, sizeof wanted - 1, f) == nullptr) wanted[0] = '\0';
+    fclose(f);
+    size_t n = strcspn(wanted, "\r\n");
+    if (n == 0) return true;
+    char line[132];
+    snprintf(line, sizeof line, "\n%.*s\n", (int)n, wanted);
+    return strstr(state_text, line) != nullptr;
+}
+
 // The frame's state with "paused" before its last line, "end".
 static void write_paused(size_t length)
 {
@@ -66,7 +83,7 @@ static void after_frame()
     size_t length = probe_describe(state_text, sizeof state_text);
     write_text(length);
     if (probe_new_game_next()) probe_seed(seed);
-    if (!held()) return;
+    if (!hold_here()) return;
     write_paused(length);
     while (held()) WaitTime(0.01);
 }
