@@ -84,6 +84,9 @@ crt_is() { [ "$(st play_over | cut -d' ' -f5)" = "$1" ]; }
 frame() { st frame; }
 frames_since() { [ "$(frame)" -ge $(($1 + ${2:-2})) ] 2>/dev/null; }   # F [N]: N frames drawn since frame F
 
+# The ship summary is open all the way (its closing click counts only then).
+summary_open() { [ "$(st menu | cut -d' ' -f1,7)" = "$SHIP_SUMMARY 1.00" ]; }
+
 # Play waits for the player: the play screen, its fade-in over, no menu.
 play_waits() { screen_is 2 && fade_clear && no_menu && [ "$(st event)" = 0 ]; }
 
@@ -339,8 +342,7 @@ ship_info_open_and_shut() {
   aim "SHIP INFO" $SHIP_INFO button_is $BUTTON_SHIP_INFO
   shot; cp "$work/shot.ppm" "$work/map.ppm"
   click
-  wait_state 20 eval 'menu_shown $SHIP_SUMMARY && [ "$(st menu | cut -d" " -f1)" = $SHIP_SUMMARY ]' ||
-    fail "SHIP INFO did not open after one click at ${SHIP_INFO/ /,}"
+  wait_state 20 summary_open || fail "SHIP INFO did not open after one click at ${SHIP_INFO/ /,}"
   # The panel fades in over a few frames; its words are there once it is up.
   wait_for 10 eval 'shot && "$eye" panel "$work/shot.ppm" "$work/map.ppm" $SUMMARY_ROWS >"$work/panel.txt"' ||
     { cat "$work/panel.txt"; keep_shot ship_info; fail "SHIP INFO: the game shows the ship summary, but the picture has no panel of words"; }

@@ -54,7 +54,7 @@ look; t0=$SECONDS f0=$(frame)
 
 act "START GAME" $TITLE_START play_waits
 [ "$(st ship | cut -d" " -f1)" = $HOME_NODE ] || fail "seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"
-act "SHIP INFO (open)" $SHIP_INFO eval 'menu_shown $SHIP_SUMMARY && [ "$(st menu | cut -d" " -f1)" = $SHIP_SUMMARY ]'
+act "SHIP INFO (open)" $SHIP_INFO summary_open
 act "SHIP INFO (shut)" $SHIP_INFO play_waits
 read -r nx ny <<<"$(node_at $DEST_NODE)"
 [ -n "$nx" ] || fail "node $DEST_NODE is not on the picture"

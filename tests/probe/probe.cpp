@@ -7,7 +7,8 @@
 //   fade A                       the full-screen fade, 0 clear to 1 covered (a screen's start or end)
 //   vsync V ticks T idle N       vertical sync asked for (F10), world ticks this frame ran, frames
 //                                so far that ran none
-//   menu M modal D item I        the menu being shown (-1 none), a menu waiting for a click, its item under the pointer
+//   menu M modal D item I open P the menu being shown (-1 none), a menu waiting for a click, its item under
+//                                the pointer, how far the menu shown has opened (1.00 fully)
 //   menus A B ...                every menu slot drawn
 //   button B                     the screen button lit under the pointer (-1 none)
 //   event E                      the arrival event waiting to be handled
@@ -89,7 +90,8 @@ size_t probe_describe(char *out, size_t size)
     put(&t, "fade %.2f\n", game.fade_alpha);
     if (game.ticks_this_frame == 0) frames_idle++;
     put(&t, "vsync %d ticks %d idle %d\n", IsWindowState(FLAG_VSYNC_HINT) ? 1 : 0, game.ticks_this_frame, frames_idle);
-    put(&t, "menu %d modal %d item %d\n", game.active_menu, game.menu_modal, game.hovered_item);
+    float open = game.active_menu >= 0 && game.active_menu < MENU_SLOTS ? menus[game.active_menu].progress : 0.0f;
+    put(&t, "menu %d modal %d item %d open %.2f\n", game.active_menu, game.menu_modal, game.hovered_item, open);
     put(&t, "menus");
     for (int slot = 0; slot < MENU_SLOTS; slot++)
         if (menus[slot].visible) put(&t, " %d", slot);
