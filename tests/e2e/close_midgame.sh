@@ -17,12 +17,17 @@ start_probe $SEED
 title_to_play
 [ "$(st ship | cut -d" " -f1)" = $HOME_NODE ] || fail "seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"
 map_at_rest "at the start"
+# The game holds still on the first frame with the ship between nodes, so that the close
+# reaches it while the journey is under way however slow its frames.
+hold_at "ship -1 1"
 choose_node $DEST_NODE
 set_off $DEST_NODE
+wait_state 20 held || { release_game; fail "the ship never was between nodes on its way to node $DEST_NODE"; }
 # Under way: the ship between nodes, or at the first of the two, the journey's end still ahead.
 under_way() { [ "$(st route | cut -d' ' -f3)" = $DEST_NODE ] && [ "$(st ship | cut -d' ' -f1)" != $DEST_NODE ]; }
-look; under_way || fail "the journey to node $DEST_NODE ended before the window could be closed ($(st ship))"
-"$closer" "ZORVANTIS v3.00" || fail "no window to close"
+under_way || { release_game; fail "the journey to node $DEST_NODE is not under way ($(st ship))"; }
+"$closer" "ZORVANTIS v3.00" || { release_game; fail "no window to close"; }
+release_game
 echo "the window closed with the journey to node $DEST_NODE under way (ship $(st ship), route $(st route))"
 wait_exit 30 || fail "the game kept running after its window was closed"
 [ "$status" = 0 ] || fail "exit status $status"
