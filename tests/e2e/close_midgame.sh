@@ -22,7 +22,7 @@ map_at_rest "at the start"
 hold_at "ship -1 1"
 choose_node $DEST_NODE
 set_off $DEST_NODE
-wait_state 20 held || { release_game; fail "the ship never was between nodes on its way to node $DEST_NODE"; }
+wait_state 20 game_paused || { release_game; fail "the ship never was between nodes on its way to node $DEST_NODE"; }
 # Under way: the ship between nodes, or at the first of the two, the journey's end still ahead.
 under_way() { [ "$(st route | cut -d' ' -f3)" = $DEST_NODE ] && [ "$(st ship | cut -d' ' -f1)" != $DEST_NODE ]; }
 under_way || { release_game; fail "the journey to node $DEST_NODE is not under way ($(st ship))"; }

@@ -272,7 +272,7 @@ retried() {
 # whose state holds the file's line (the probe's NOTES), that frame on the screen: time to
 # photograph a passing moment. release_game lets it run on.
 hold_at() { printf '%s\n' "$1" >"$work/state.txt.hold"; }   # LINE
-held() { grep -qx paused "$work/now.txt"; }
+game_paused() { grep -qx paused "$work/now.txt"; }
 release_game() { rm -f "$work/state.txt.hold"; }
 
 # PASS TIME clicked once: one turn passes under its banner, PASSING TIME across the middle
@@ -286,7 +286,7 @@ pass_time() {
   shot; cp "$work/shot.ppm" "$work/before.ppm"
   hold_at "banner 3 1.00"
   click
-  wait_state 20 held || { release_game; fail "no frame drew the PASSING TIME banner at full strength after one click on PASS TIME at ${PASS_TIME/ /,}"; }
+  wait_state 20 game_paused || { release_game; fail "no frame drew the PASSING TIME banner at full strength after one click on PASS TIME at ${PASS_TIME/ /,}"; }
   shot
   release_game
   keep_shot passing_time
