@@ -164,29 +164,48 @@ TEST_F(MusicTest, LoadSoundsFillsTheBankAndTheTwoTracks)
     EXPECT_EQ(log_text(), "");
 }
 
-// The browser page fetches the music once the title is up, so it can arrive after play has
-// asked the map music to fade in; it must then start as asked, with its own volume, and a
-// track already loaded is never loaded again.
-TEST_F(MusicTest, MusicArrivingAfterStartUpPlaysAsAskedMeanwhile)
+// The browser page fetches the sounds and music the title does not play once the game runs,
+// so they can arrive after play has asked for them. A clip asked for before its file is there
+// is skipped, silently, and counted; once there it plays. A track asked to
+// fade in meanwhile starts as asked, with its own volume; nothing loaded is loaded again, and
+// nothing of it is logged.
+TEST_F(MusicTest, FilesArrivingAfterStartUpLoadAsTheyComeAndPlayFromThen)
 {
-    char here[4096], map_mp3[4200], battle_mp3[4200];
+    enum { PLAY_START = 226 };
+    char here[4096], map_mp3[4200], battle_mp3[4200], clip_mp3[4200];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     snprintf(map_mp3, sizeof map_mp3, "%s/sfx/m_001.mp3", here);
     snprintf(battle_mp3, sizeof battle_mp3, "%s/sfx/m_002.mp3", here);
-    char dir[] = "/tmp/zv_late_music_XXXXXX";
+    snprintf(clip_mp3, sizeof clip_mp3, "%s/sfx/rb_06.mp3", here);
+    char dir[] = "/tmp/zv_late_files_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     ASSERT_EQ(chdir(dir), 0);
     ASSERT_EQ(mkdir("sfx", 0700), 0);
+    UnloadSound(sound_bank[PLAY_START]);
+    sound_bank[PLAY_START] = Sound{};
+    sounds_skipped = 0;
+    sound_plays[PLAY_START] = 0;
 
-    load_late_music();   // nothing has arrived: nothing loads, nothing is logged
+    load_late_files();   // nothing has arrived: nothing loads, nothing is logged
     EXPECT_EQ(music_tracks[MAP_MUSIC].loaded, 0);
+    EXPECT_FALSE(IsSoundReady(sound_bank[PLAY_START]));
+    play_sound(PLAY_START);
+    play_sound(52);   // never a file: an empty entry, not a skipped clip
+    EXPECT_EQ(sounds_skipped, 1);
+    EXPECT_EQ(sound_plays[PLAY_START], 0);
     rewind_music(MAP_MUSIC);
     fade_music_in(MAP_MUSIC);
     updates(30);
     EXPECT_EQ(music_tracks[MAP_MUSIC].state, MUSIC_FADING_IN);
 
     ASSERT_EQ(symlink(map_mp3, "sfx/m_001.mp3"), 0);
-    load_late_music();
+    ASSERT_EQ(symlink(clip_mp3, "sfx/rb_06.mp3"), 0);
+    load_late_files();
+    ASSERT_TRUE(IsSoundReady(sound_bank[PLAY_START]));
+    play_sound(PLAY_START);
+    EXPECT_EQ(sound_plays[PLAY_START], 1);
+    EXPECT_EQ(sounds_skipped, 1);
+    StopSound(sound_bank[PLAY_START]);
     const MusicTrack &map = music_tracks[MAP_MUSIC];
     EXPECT_EQ(map.loaded, 1);
     EXPECT_EQ(map.state, MUSIC_FADING_IN);
@@ -198,9 +217,11 @@ TEST_F(MusicTest, MusicArrivingAfterStartUpPlaysAsAskedMeanwhile)
     EXPECT_FLOAT_EQ(map.fade, 1.0f);
 
     void *decoder = map.music.ctxData;
+    void *clip = sound_bank[PLAY_START].stream.buffer;
     ASSERT_EQ(symlink(battle_mp3, "sfx/m_002.mp3"), 0);
-    load_late_music();
+    load_late_files();
     EXPECT_EQ(map.music.ctxData, decoder);
+    EXPECT_EQ(sound_bank[PLAY_START].stream.buffer, clip);
     EXPECT_EQ(map.state, MUSIC_PLAYING);
     EXPECT_EQ(music_tracks[BATTLE_MUSIC].loaded, 1);
     EXPECT_EQ(music_tracks[BATTLE_MUSIC].state, MUSIC_STOPPED);
@@ -208,11 +229,11 @@ TEST_F(MusicTest, MusicArrivingAfterStartUpPlaysAsAskedMeanwhile)
 
     remove("sfx/m_001.mp3");
     remove("sfx/m_002.mp3");
+    remove("sfx/rb_06.mp3");
     rmdir("sfx");
     ASSERT_EQ(chdir(here), 0);
     rmdir(dir);
-    EXPECT_EQ(log_text(), "Music arrived after start-up. Slot = 0\n"
-                          "Music arrived after start-up. Slot = 1\n");
+    EXPECT_EQ(log_text(), "");
 }
 
 // raylib 4.5 frees a stream's resampler before it takes the mixing lock, while the audio

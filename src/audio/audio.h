@@ -92,9 +92,11 @@ void load_synth_sounds();                     // sound_bank[n] from sfx/NNN.sfs,
 enum { SOUND_COUNT = 256 };
 
 extern Sound sound_bank[SOUND_COUNT];         // indexed by sound number; empty entries are silent
+extern int32_t sound_plays[SOUND_COUNT];      // times each number was played
+extern int32_t sounds_skipped;                // plays of a file's sound asked for while it was not loaded
 
 void load_sounds();                           // start-up: synthesis, WAV, MP3 clips, volumes, music
-void load_late_music();                       // music files that arrived after start-up
+void load_late_files();                       // sound and music files that arrived after start-up
 void set_sound(int number, float pitch, float volume);  // <= 0 leaves that property alone
 void play_sound(int n);                       // PlaySound(sound_bank[n]) with a range check
 float bank_volume(int number);                // the volume load_sounds gives it (1.0 when none)

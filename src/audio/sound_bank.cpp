@@ -1,10 +1,14 @@
 // sound_bank.cpp -- the 256 sound effects by number: synthesized, then WAV and MP3 clips, then volumes.
+//
+// NOTES: in the browser the page fetches the files the title does not play after the title is
+// up (file_comes_later), so start-up leaves those numbers and tracks empty, quietly, and
+// load_late_files fills them between two frames as they arrive. A sound asked for before its
+// file is there is skipped, as an empty entry always was; sounds_skipped counts such plays.
 
 #include "audio/audio.h"
 
-#include <stdio.h>   // Required for: snprintf()
-
 #include "shell/log.h"
+#include "shell/platform.h"   // Required for: file_comes_later()
 
 struct SoundVolume {
     int number;
@@ -26,6 +30,21 @@ static const SoundVolume sound_volumes[] = {
 
 enum { FIRST_CLIP = 221, CLIP_COUNT = 20 };
 
+struct SoundFile {
+    int number;
+    const char *path;
+};
+
+// The numbers played from a file, loaded after the synthesis and replacing it.
+static const SoundFile sound_files[] = {
+    {  80, "sfx/080.wav" },    {  81, "sfx/081.wav" },
+    { 221, "sfx/rb_01.mp3" },  { 222, "sfx/rb_02.mp3" },  { 223, "sfx/rb_03.mp3" },  { 224, "sfx/rb_04.mp3" },
+    { 225, "sfx/rb_05.mp3" },  { 226, "sfx/rb_06.mp3" },  { 227, "sfx/rb_07.mp3" },  { 228, "sfx/rb_08.mp3" },
+    { 229, "sfx/rb_09.mp3" },  { 230, "sfx/rb_10.mp3" },  { 231, "sfx/rb_11.mp3" },  { 232, "sfx/rb_12.mp3" },
+    { 233, "sfx/rb_13.mp3" },  { 234, "sfx/rb_14.mp3" },  { 235, "sfx/rb_15.mp3" },  { 236, "sfx/rb_16.mp3" },
+    { 237, "sfx/rb_17.mp3" },  { 238, "sfx/rb_18.mp3" },  { 239, "sfx/rb_19.mp3" },  { 240, "sfx/rb_20.mp3" },
+};
+
 static const float clip_volume = 0.3f;
 
 static const float map_music_volume = 0.3f;
@@ -43,6 +62,8 @@ static const MusicFile music_files[] = {
 };
 
 Sound sound_bank[SOUND_COUNT];
+int32_t sound_plays[SOUND_COUNT];
+int32_t sounds_skipped;
 
 // Whether raylib gave sound N its buffer. With no audio device every load returns a sound
 // without one, so the bank asks here, at its own edge, before any call that would touch it.
@@ -68,40 +89,49 @@ void play_sound(int n)
         log_message(LV_ERROR, "Slot %d OOB in %s", n, "play_sound");
         return;
     }
-    if (sound_ready(n)) PlaySound(sound_bank[n]);
+    if (!sound_ready(n)) {
+        for (const SoundFile &f : sound_files)
+            if (f.number == n) sounds_skipped++;
+        return;
+    }
+    PlaySound(sound_bank[n]);
+    sound_plays[n]++;
 }
 
-// A missing clip leaves whatever LoadSound returned (an empty, silent sound) in place.
+// A missing clip leaves whatever LoadSound returned (an empty, silent sound) in place; a file
+// that comes later is not asked for at all.
 void load_sounds()
 {
     load_synth_sounds();
 
-    sound_bank[80] = LoadSound("sfx/080.wav");
-    sound_bank[81] = LoadSound("sfx/081.wav");
-    char path[32];
-    for (int k = 1; k <= CLIP_COUNT; k++) {
-        snprintf(path, sizeof path, "sfx/rb_%02d.mp3", k);
-        sound_bank[FIRST_CLIP - 1 + k] = LoadSound(path);
-    }
+    for (const SoundFile &f : sound_files)
+        if (!file_comes_later(f.path)) sound_bank[f.number] = LoadSound(f.path);
 
     for (const SoundVolume &row : sound_volumes) set_sound(row.number, 1.0f, row.volume);
     for (int k = 0; k < CLIP_COUNT; k++) set_sound(FIRST_CLIP + k, 1.0f, clip_volume);
 
     init_music_tracks();
     for (const MusicFile &f : music_files) {
+        if (file_comes_later(f.path)) continue;
         load_music(f.track, f.path);
         music_tracks[f.track].volume = f.volume;
     }
 }
 
-// The browser page fetches the music after the title is up, so its tracks arrive after
-// start-up. A track that is there now and was not loaded is loaded, and keeps the state
-// and fade it was asked for meanwhile: map music asked to fade in starts when it arrives.
-void load_late_music()
+// Called between two frames when the browser page says files have arrived. A sound or track
+// not loaded yet whose file is there now is loaded with its volume; a track keeps the state
+// and fade it was asked for meanwhile, so map music asked to fade in starts when it arrives.
+// A file that never came stays silent, as a missing one does (the page reports the failure).
+void load_late_files()
 {
+    for (const SoundFile &f : sound_files) {
+        if (sound_ready(f.number) || file_comes_later(f.path) || !FileExists(f.path)) continue;
+        sound_bank[f.number] = LoadSound(f.path);
+        set_sound(f.number, 1.0f, bank_volume(f.number));
+    }
     for (const MusicFile &f : music_files) {
         MusicTrack &t = music_tracks[f.track];
-        if (t.loaded || !FileExists(f.path)) continue;
+        if (t.loaded || file_comes_later(f.path) || !FileExists(f.path)) continue;
         int32_t state = t.state;
         float fade = t.fade;
         load_music(f.track, f.path);
@@ -109,7 +139,6 @@ void load_late_music()
         if (!t.loaded) continue;
         t.state = state;
         t.fade = fade;
-        log_message(LV_ERROR, "Music arrived after start-up. Slot = %d", f.track);   // level 1: always in the log
     }
 }
 

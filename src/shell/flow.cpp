@@ -89,7 +89,7 @@ void startup()
     load_fonts();
     load_shaders();
     load_sounds();
-    set_late_files_handler(load_late_music);
+    set_late_files_handler(load_late_files);
     init_sprite_anims();
 
     log_message(LV_ERROR, "Gamepad name = %s\n", GetGamepadName(0));

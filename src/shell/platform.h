@@ -65,11 +65,14 @@ typedef void (*FrameObserver)();
 void set_frame_observer(FrameObserver observer);   // nullptr: none
 void frame_observed();                             // called last thing in frame_step
 
-// Files that arrive after start-up: the browser page fetches the music once the title is
-// up. The handler runs between two frames when the page says they are in place; on the
-// desktop every file is there at start-up and it never runs.
+// Files that arrive after start-up: the browser page fetches the sounds and music the title
+// does not play once the game runs. The handler runs between two frames when the page says
+// some are in place; on the desktop every file is there at start-up and it never runs.
 typedef void (*LateFilesHandler)();
 void set_late_files_handler(LateFilesHandler handler);
+// Whether a file is one the page is still fetching: start-up leaves it alone, no error.
+// Always false on the desktop (late_files_desktop.cpp, late_files_web.cpp).
+bool file_comes_later(const char *path);
 
 // What differs between the platforms the game is built for: platform_desktop.cpp, platform_web.cpp.
 int platform_glsl_version();                 // shader files: 330 for OpenGL 3.3, 100 for WebGL 1

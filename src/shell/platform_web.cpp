@@ -34,7 +34,7 @@ EM_ASYNC_JS(double, wait_animation_frame, (), {
     return clock.frame;
 });
 
-// The page fetches some files after the game has started (the music, once the title is up)
+// The page fetches some files after the game has started (what the title does not need)
 // and says so on Module; the game is told between two frames.
 EM_JS(int, late_files_arrived, (), {
     if (!Module.zvLateFiles) return 0;
