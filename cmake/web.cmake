@@ -10,12 +10,14 @@ set(ZV_WEB_STAMP ${ZV_WEB_DATA}.stamp)   # rewritten by the staging whenever the
 
 # Asyncify lets the nested modal loops hand each frame back to the browser as
 # they are; its stack holds the locals of every frame of the loops it unwinds.
-# Built for size: the page's first visit waits for the whole .wasm and .js, and
-# the frame is bound by WebGL's fill, not by the game's code. Only a browser page
-# loads them, so the loader leaves out its Node.js and shell paths.
+# Every loop reaches the frame's wait by direct calls (no function pointer is on
+# the way), so the calls through pointers are left uninstrumented: a quarter of
+# the code. Built for size: the page's first visit waits for the whole .wasm and
+# .js, and the frame is bound by WebGL's fill, not by the game's code. Only a
+# browser page loads them, so the loader leaves out its Node.js and shell paths.
 set(ZV_WEB_LINK
   -Os -sENVIRONMENT=web
-  -sUSE_GLFW=3 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sUSE_GLFW=3 -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0 -sEXPORTED_RUNTIME_METHODS=FS
   "SHELL:--preload-file ${ZV_WEB_DATA}@/")
 target_compile_options(zorvantis_core PRIVATE -Os)
@@ -29,7 +31,7 @@ set_target_properties(zorvantis PROPERTIES
 # Our page, its style and script, copied beside the game; the service worker is written
 # last, from the site as built (below).
 file(GLOB ZV_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-list(FILTER ZV_WEB_PAGE EXCLUDE REGEX "/sw\\.js$")
+list(FILTER ZV_WEB_PAGE EXCLUDE REGEX "/(sw\\.js|index\\.html)$")
 set(ZV_WEB_PAGE_OUT)
 foreach(f ${ZV_WEB_PAGE})
   get_filename_component(name ${f} NAME)
@@ -48,6 +50,14 @@ foreach(size 192 512)
 endforeach()
 add_custom_target(zorvantis_page ALL DEPENDS ${ZV_WEB_PAGE_OUT})
 
+# The page's index.html, written once the code and data are linked: it carries their sizes
+# and the list of files the page fetches after the title (cmake/web_page.cmake).
+add_custom_target(zorvantis_index ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_BINARY_DIR}/site -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/index.html
+          -DLATE=${CMAKE_SOURCE_DIR}/tools/web_late_files.txt -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
+  VERBATIM)
+add_dependencies(zorvantis_index zorvantis)
+
 # The service worker lists every file in site/ and names its cache by the version and
 # their digest, so it runs after everything that writes there: a target that adds files
 # to site/ is added to its dependencies. It runs at every build (a second at most).
@@ -55,7 +65,7 @@ add_custom_target(zorvantis_offline ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_BINARY_DIR}/site -DVERSION=${PROJECT_VERSION}
           -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake
   VERBATIM)
-add_dependencies(zorvantis_offline zorvantis zorvantis_page)
+add_dependencies(zorvantis_offline zorvantis zorvantis_page zorvantis_index)
 
 # The frame benchmark (allocations: operator new only, see frame_bench.cpp).
 add_executable(zv_frame_bench ${CMAKE_SOURCE_DIR}/tools/frame_bench/frame_bench.cpp)

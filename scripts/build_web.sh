@@ -19,17 +19,27 @@ command -v emcc >/dev/null || { echo "build_web: emcc missing (scripts/setup.sh 
 [ -d "$desktop/run/gfx" ] && [ -f "$desktop/web-icons/icon-512.png" ] ||
   { echo "build_web: no game data in $desktop (run scripts/setup.sh)" >&2; exit 1; }
 
-# raylib 4.5 for the web, from the crate source setup.sh fetched.
+# raylib 4.5 for the web, from the crate source setup.sh fetched, with only the file
+# formats the game reads (PNG; WAV and MP3) and without the F12 screenshot and GIF
+# recorder: the decoders for OGG, XM and MOD, the TTF and FNT font loaders and the
+# rest were a sixth of the code a first visit waits for. The desktop keeps raylib whole.
 raysrc=$(ls -d "$deps"/cargo/registry/src/*/rust-raylib-0.45.11/raylib | head -n 1)
 grep -q 'RAYLIB_VERSION  "4.5"' "$raysrc/src/raylib.h" || { echo "build_web: fetched raylib is not 4.5" >&2; exit 1; }
-rayweb=$deps/raylib-web-install
+rayweb=$deps/raylib-web-lean-install
 if [ ! -f "$rayweb/lib/libraylib.a" ]; then
   echo "build_web: building raylib 4.5 for the web (once)"
-  emcmake cmake -S "$raysrc" -B "$deps/raylib-web-build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_EXAMPLES=OFF -DPLATFORM=Web \
+  lean=()
+  for off in SCREEN_CAPTURE GIF_RECORDING COMPRESSION_API MESH_GENERATION \
+             FILEFORMAT_DDS FILEFORMAT_HDR FILEFORMAT_PNM FILEFORMAT_KTX FILEFORMAT_ASTC \
+             FILEFORMAT_FNT FILEFORMAT_TTF FILEFORMAT_OGG FILEFORMAT_XM FILEFORMAT_MOD \
+             FILEFORMAT_OBJ FILEFORMAT_MTL FILEFORMAT_IQM FILEFORMAT_GLTF FILEFORMAT_VOX; do
+    lean+=("-DSUPPORT_$off=OFF")
+  done
+  emcmake cmake -S "$raysrc" -B "$deps/raylib-web-lean-build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_EXAMPLES=OFF -DPLATFORM=Web -DCUSTOMIZE_BUILD=ON "${lean[@]}" \
     -DCMAKE_INSTALL_PREFIX="$rayweb" >/dev/null
-  cmake --build "$deps/raylib-web-build" -j "$jobs" >/dev/null
-  cmake --install "$deps/raylib-web-build" >/dev/null
+  cmake --build "$deps/raylib-web-lean-build" -j "$jobs" >/dev/null
+  cmake --install "$deps/raylib-web-lean-build" >/dev/null
 fi
 
 # The data the page packs: gfx/ and sfx/ as generated, and the shaders its
@@ -41,16 +51,11 @@ mkdir -p "$data.new/shaders"
 cp -r "$desktop/run/gfx" "$desktop/run/sfx" "$data.new/"
 cp "$desktop/run/shaders/"*_100.fs "$data.new/shaders/"
 
-# The music was most of what the page fetched before its title. It is left out of
-# the data packed for start-up: the page fetches it from site/music/ once the game
-# runs (page.js), while the title is up. The web build also encodes the two tracks
-# again from the sequencer's WAVs at 80 kbps joint stereo (the desktop's are
-# 160 kbps). Same rate and 1152-sample frames, no info tag, so each still decodes
-# to exactly one loop; the band the lower rate gives up (above 13.5 kHz) is one
-# laptop speakers barely play.
+# The web build encodes the two music tracks again from the sequencer's WAVs at 80 kbps
+# joint stereo (the desktop's are 160 kbps). Same rate and 1152-sample frames, no info tag,
+# so each still decodes to exactly one loop; the band the lower rate gives up (above
+# 13.5 kHz) is one laptop speakers barely play.
 music=$web/music
-rm -f "$data.new/sfx/m_001.mp3" "$data.new/sfx/m_002.mp3"
-mkdir -p "$web/site/music"
 mkdir -p "$music"
 for song in m_001 m_002; do
   wav=$desktop/tools/sound/$song.wav
@@ -59,7 +64,7 @@ for song in m_001 m_002; do
     lame --quiet -t -b "${ZV_WEB_MUSIC_KBPS:-80}" --resample 44.1 "$wav" "$music/$song.mp3.new"
     mv "$music/$song.mp3.new" "$music/$song.mp3"
   fi
-  cmp -s "$music/$song.mp3" "$web/site/music/$song.mp3" || cp "$music/$song.mp3" "$web/site/music/$song.mp3"
+  cp "$music/$song.mp3" "$data.new/sfx/$song.mp3"
 done
 # The art tool's PNGs are written with light deflate; the page's copies are packed
 # again losslessly (optipng keeps colour type, bit depth and palette as they are, so
@@ -73,6 +78,17 @@ for png in "$desktop"/run/gfx/*.png; do
   fi
   cp "$small/$name" "$data.new/gfx/$name"
 done
+# What the title does not need leaves the packed data for site/late/, which the page fetches
+# once the game runs, in the order tools/web_late_files.txt gives (page.js, cmake/web_page.cmake).
+late=$web/site/late
+rm -rf "$late.new" "$web/site/music"
+while read -r file _; do
+  case $file in ''|'#'*) continue ;; esac
+  [ -f "$data.new/$file" ] || { echo "build_web: tools/web_late_files.txt names $file, which the data does not hold" >&2; exit 1; }
+  mkdir -p "$(dirname "$late.new/$file")"
+  mv "$data.new/$file" "$late.new/$file"
+done <"$root/tools/web_late_files.txt"
+if [ -d "$late" ] && diff -r -q "$late" "$late.new" >/dev/null 2>&1; then rm -rf "$late.new"; else rm -rf "$late"; mv "$late.new" "$late"; fi
 if [ -f "$data.stamp" ] && diff -r -q "$data" "$data.new" >/dev/null 2>&1; then
   rm -rf "$data.new"
 else

@@ -8,6 +8,10 @@ const canvas = document.getElementById('canvas');
 const notice = document.getElementById('notice');
 const soundNote = document.getElementById('sound');
 
+// Moments of the start, in ms from the navigation, for the benchmark (tests/web/first_visit.js).
+window.zvTimes = { page: performance.now() };
+const mark = (name) => { if (!(name in window.zvTimes)) window.zvTimes[name] = performance.now(); };
+
 function say(text) {
   notice.textContent = text;
   notice.hidden = text === '';
@@ -66,7 +70,7 @@ function offlineRelease(loadGame) {
   if (!workers) { loadGame(); return; }
   if (!workers.controller) {
     loadGame();
-    // After the music too, so the worker's fetch finds every file in the browser's cache.
+    // After the late files too, so the worker's fetch finds every file in the browser's cache.
     lateFilesFetched.then(() => workers.register('sw.js').catch(() => {}));
     return;
   }
@@ -96,21 +100,25 @@ function offlineRelease(loadGame) {
   })().catch(() => false).then((replacing) => { if (!replacing) loadGame(); });
 }
 
+// What the build knows of this release (index.html): the bytes of the code and data fetched
+// before the title, and the files fetched after it, each [path in the game, bytes].
+const BUILD = JSON.parse(document.getElementById('build').textContent);
+
 // --- download progress ---------------------------------------------------------
-// The bar fills with the bytes of the game's code and data as they arrive: the
-// data's from the loader's own status figures, the code's from the page's own
-// fetch of zorvantis.wasm (begun beside zorvantis.js, not after it), which the
-// runtime compiles as it streams in. A host that compresses gives no raw length
-// for the code, so its share joins the bar's total as it arrives.
+// The bar fills with the bytes of the game's code and data as they arrive, against their
+// sum as built, so it only rises and is full when the last of them is in: the data's from
+// the loader's own status figures, the code's from the page's own fetch of zorvantis.wasm
+// (begun beside zorvantis.js, not after it), which the runtime compiles as it streams in,
+// counted as it reaches the compiler (a compressing host's bytes counted unpacked).
 const loading = document.getElementById('loading');
 const loadBar = document.getElementById('load-bar');
 const loadFigures = document.getElementById('load-figures');
-const fetchedBytes = { data: [0, 0], wasm: [0, 0] };   // [arrived, expected]
+const fetchedBytes = { data: 0, wasm: 0 };
 let wasmResponse = null;
 
 function showProgress() {
-  const done = fetchedBytes.data[0] + fetchedBytes.wasm[0];
-  const total = Math.max(done, fetchedBytes.data[1] + fetchedBytes.wasm[1], 1);
+  const total = BUILD.beforeTitle;
+  const done = Math.min(total, fetchedBytes.data + fetchedBytes.wasm);
   loadBar.max = total;
   loadBar.value = done;
   loadFigures.textContent = `${(done / 1e6).toFixed(1)} of ${(total / 1e6).toFixed(1)} MB`;
@@ -120,7 +128,8 @@ function showProgress() {
 function loadingStatus(text) {
   const figures = /\((\d+)\/(\d+)\)/.exec(text || '');
   if (figures) {
-    fetchedBytes.data = [Number(figures[1]), Number(figures[2])];
+    fetchedBytes.data = Math.max(fetchedBytes.data, Number(figures[1]));
+    if (figures[1] === figures[2]) mark('dataIn');
     showProgress();
   }
 }
@@ -128,18 +137,14 @@ function loadingStatus(text) {
 function startLoading() {
   loading.hidden = false;
   showProgress();
-  // The code is counted as it streams through to the compiler, which starts on
-  // the first bytes as it would on the plain response.
   wasmResponse = fetch('zorvantis.wasm').then((response) => {
     if (!response.ok) throw new Error(`zorvantis.wasm: HTTP ${response.status}`);
-    const length = Number(response.headers.get('Content-Length')) || 0;
-    if (!response.headers.get('Content-Encoding')) fetchedBytes.wasm[1] = length;
     const reader = response.body.getReader();
     const counted = new ReadableStream({
       async pull(controller) {
         const { done, value } = await reader.read();
-        if (done) { controller.close(); return; }
-        fetchedBytes.wasm[0] += value.length;
+        if (done) { mark('codeIn'); controller.close(); return; }
+        fetchedBytes.wasm += value.length;
         showProgress();
         controller.enqueue(value);
       },
@@ -153,7 +158,7 @@ function instantiateFetchedWasm(imports, receive) {
   wasmResponse.then((response) => (WebAssembly.instantiateStreaming
     ? WebAssembly.instantiateStreaming(response, imports)
     : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports))))
-    .then((result) => receive(result.instance, result.module))
+    .then((result) => { mark('compiled'); receive(result.instance, result.module); })
     .catch((e) => { loading.hidden = true; say('ZORVANTIS could not load its code:\n' + e.message); });
   return {};
 }
@@ -161,20 +166,34 @@ function instantiateFetchedWasm(imports, receive) {
 function loadingDone() { loading.hidden = true; }
 // --- end of download progress ------------------------------------------------------
 
-// The music is not in the data the game needs before its title: the page fetches it once
-// the game runs, puts each track where the game looks for it (sfx/) and says so on
-// Module; between two frames the game loads what arrived. A track that cannot be fetched
-// is played as silence, as a missing file is on the desktop.
-const LATE_FILES = [['music/m_001.mp3', '/sfx/m_001.mp3'], ['music/m_002.mp3', '/sfx/m_002.mp3']];
+// The files the title does not need (tools/web_late_files.txt: the voice clips, the music,
+// the stings) are fetched once the game runs, in the order the game can first need them, a
+// few at a time so the line never idles between two. Each is written where the game looks
+// for it, and only then struck from Module.zvComing, the list the game leaves alone at
+// start-up; between two frames the game loads what arrived (Module.zvLateFiles). A file that
+// cannot be fetched is an error here, and the game plays on without it.
+const LATE_AT_ONCE = 3;
+const lateComing = new Set(BUILD.late.map(([file]) => file));
 let lateFilesStarted;
-const lateFilesFetched = new Promise((resolve) => { lateFilesStarted = resolve; }).then(() => Promise.allSettled(
-  LATE_FILES.map(([url, file]) => fetch(url).then((response) => {
-    if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
+const lateFilesFetched = new Promise((resolve) => { lateFilesStarted = resolve; }).then(async () => {
+  const queue = BUILD.late.map(([file]) => file);
+  const arrived = (file) => {
+    lateComing.delete(file);
+    window.Module.zvLateFiles = true;
+  };
+  const fetchOne = (file) => fetch('late/' + file).then((response) => {
+    if (!response.ok) throw new Error(`HTTP ${response.status}`);
     return response.arrayBuffer();
   }).then((bytes) => {
-    window.Module.FS.writeFile(file, new Uint8Array(bytes));
-    window.Module.zvLateFiles = true;
-  }).catch((e) => console.warn(`ZORVANTIS plays without ${file}: ${e.message}`)))));
+    window.Module.FS.writeFile('/' + file, new Uint8Array(bytes));
+    arrived(file);
+  }).catch((e) => {
+    console.error(`ZORVANTIS could not fetch late/${file} (${e.message}); it plays on without it`);
+    arrived(file);
+  });
+  const lane = async () => { while (queue.length > 0) await fetchOne(queue.shift()); };
+  await Promise.all(Array.from({ length: LATE_AT_ONCE }, lane));
+});
 
 function hasWebGL() {
   try {
@@ -191,13 +210,19 @@ if (!hasWebGL()) {
 } else {
   window.Module = {
     canvas,
+    zvComing: lateComing,
     setStatus(text) { loadingStatus(text); if (text) say(text.replace(/\(.*\)/, '').trim() || 'Loading ZORVANTIS\u2026'); },
     instantiateWasm: instantiateFetchedWasm,
-    onRuntimeInitialized() { loadingDone(); say(''); canvas.focus(); lateFilesStarted(); },
+    onRuntimeInitialized() {
+      mark('running');
+      loadingDone(); say(''); canvas.focus(); lateFilesStarted();
+      setTimeout(() => mark('startedUp'), 0);   // start-up and the first frame's work run before it
+    },
     onExit() { say('ZORVANTIS has ended.\nReload the page to play again.'); },
     onAbort(what) { loadingDone(); say('ZORVANTIS stopped with an error:\n' + what); },
   };
   offlineRelease(() => {
+    mark('load');
     startLoading();
     const script = document.createElement('script');
     script.src = 'zorvantis.js';

@@ -1,14 +1,17 @@
-// first_visit.js -- the page's first visit on a slow line (a benchmark, not a test):
-// Chromium's network emulation (CDP Network.emulateNetworkConditions, 4 Mbps down,
-// 100 ms latency, cache off, a fresh profile each time) against a plain static
-// server that compresses nothing (python3 -m http.server), and against one that
-// serves the site's precompressed .gz files as a compressing host would. Prints,
-// per site, the time until the game runs (its first log line in the console) and
-// until its title is on screen, every file fetched before the game runs, and what
-// the page fetches after that (the music).
+// first_visit.js -- the page's start on a slow line and from the service worker's cache (a
+// benchmark, not a test). First visits: Chromium's network emulation (CDP
+// Network.emulateNetworkConditions, cache off, a fresh profile each time) on two lines, 4 Mbps
+// down with 100 ms latency and slow 4G as web performance tools define it (1.6 Mbps down,
+// 750 kbps up, 150 ms), against a plain static server that compresses nothing (python3 -m
+// http.server), and on the 4 Mbps line also against one that serves the site's precompressed
+// .gz files as a compressing host would. Prints, per site, the time until the game runs (its
+// first log line in the console) and until its title is on screen, every file fetched before
+// the game runs, and what the page fetches after that, with when its last byte came.
+// Later visits: one profile, a first visit with no emulation until the service worker keeps
+// the release, then three more visits from the same profile, each timed from the navigation;
+// where the page records its own moments (window.zvTimes) they are printed too.
 // Usage: node first_visit.js <site-dir> [<other-site-dir>] [runs = 2]
-// With two folders the visits alternate between them, so load from elsewhere
-// hits both alike.
+// With two folders the visits alternate between them, so load from elsewhere hits both alike.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -21,7 +24,11 @@ const runs = /^\d+$/.test(args[args.length - 1] || '') ? Number(args.pop()) : 2;
 const sites = args.map((s) => path.resolve(s));
 if (sites.length === 0) { console.log('usage: node first_visit.js <site-dir> [<other-site-dir>] [runs]'); process.exit(2); }
 
-const LINE = { offline: false, latency: 100, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 };
+const LINES = [
+  { name: '4 Mbps, 100 ms', gz: true, conditions: { offline: false, latency: 100, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 } },
+  { name: 'slow 4G: 1.6 Mbps, 150 ms', gz: false, conditions: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 } },
+];
+const LATER_VISITS = 3;
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.json': 'application/json' };
 
@@ -50,93 +57,156 @@ function serveCompressed(folder) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function visit(url) {
+// The title: its logo bright where the loading screen was black. Returns the time it was
+// first seen, from `start`, or 0.
+async function titleLit(page, start, running) {
+  for (let i = 0; i < 600; i++) {
+    if (running()) {
+      const box = await page.locator('#canvas').boundingBox().catch(() => null);
+      const k = box ? box.width / 1280 : 1;
+      const shot = box ? await page.screenshot({ clip: { x: box.x + 300 * k, y: box.y + 40 * k, width: 680 * k, height: 90 * k } })
+        .catch(() => null) : null;
+      const mean = shot ? Number(spawnSync('convert', ['png:-', '-colorspace', 'gray', '-format', '%[fx:mean]', 'info:'],
+                                           { input: shot }).stdout.toString()) : 0;
+      if (process.env.ZV_VISIT_DEBUG) console.log(`${Date.now() - start} ms: logo brightness ${mean}`);
+      if (mean > 0.15) return Date.now() - start;
+    }
+    await sleep(i < 50 ? 20 : 100);
+  }
+  return 0;
+}
+
+async function visit(url, line) {
   const { context, close } = await launch([], { width: 1280, height: 1100 });
   try {
     const page = context.pages()[0] || await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send('Network.enable');
     await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-    await cdp.send('Network.emulateNetworkConditions', LINE);
+    await cdp.send('Network.emulateNetworkConditions', line.conditions);
     const start = Date.now();
     const files = new Map();
     const names = new Map();
     cdp.on('Network.responseReceived', (e) => names.set(e.requestId, e.response.url));
-    let lastByte = 0;
-    const late = new Map();   // what the page fetches once the game runs (the music)
+    let lastByte = 0, lastLateByte = 0, running = 0;
+    const late = new Map();   // what the page fetches once the game runs
     cdp.on('Network.loadingFinished', (e) => {
       const name = (names.get(e.requestId) || '?').replace(url, '') || 'index.html';
       const into = running ? late : files;
-      if (!running) lastByte = Date.now() - start;
-      into.set(name, (into.get(name) || 0) + e.encodedDataLength);
+      if (running) lastLateByte = Date.now() - start;
+      else lastByte = Date.now() - start;
+      into.set(name, { bytes: (into.get(name) || { bytes: 0 }).bytes + e.encodedDataLength, at: Date.now() - start });
     });
-    let running = 0, progressSeen = false, music = 0, tracks = 0;
+    let barSteps = 0, barBack = 0, barLast = -1;
     page.on('console', (m) => {
       if (!running && m.text().startsWith('[log] ')) running = Date.now() - start;
-      if (m.text().startsWith('[log] Music arrived after start-up') && ++tracks === 2) music = Date.now() - start;
     });
     await page.goto(url, { waitUntil: 'commit' });
-    // The title: its logo bright where the loading screen was black.
-    let title = 0;
-    for (let i = 0; i < 600 && !title; i++) {
-      if (!progressSeen) progressSeen = await page.evaluate(() => { const p = document.querySelector('progress, [role="progressbar"]'); return !!p && !p.closest('[hidden]') && Number(p.value || p.getAttribute('aria-valuenow')) > 0; }).catch(() => false);
-      if (running) {
-        const box = await page.locator('#canvas').boundingBox().catch(() => null);
-        const k = box ? box.width / 1280 : 1;
-        const shot = box ? await page.screenshot({ clip: { x: box.x + 300 * k, y: box.y + 40 * k, width: 680 * k, height: 90 * k } })
-          .catch(() => null) : null;
-        const mean = shot ? Number(spawnSync('convert', ['png:-', '-colorspace', 'gray', '-format', '%[fx:mean]', 'info:'],
-                                             { input: shot }).stdout.toString()) : 0;
-        if (process.env.ZV_VISIT_DEBUG) console.log(`${Date.now() - start} ms: logo brightness ${mean}`);
-        if (mean > 0.15) {
-          title = Date.now() - start;
-          break;
-        }
-      }
+    // The bar, read as it goes: it must never fall back.
+    const watch = setInterval(async () => {
+      const fill = await page.evaluate(() => { const p = document.getElementById('load-bar'); return p && p.max ? p.value / p.max : -1; }).catch(() => -1);
+      if (fill < 0) return;
+      if (fill < barLast - 1e-9) barBack++;
+      if (fill > 0) barSteps++;
+      barLast = fill;
+    }, 50);
+    const title = await titleLit(page, start, () => running);
+    clearInterval(watch);
+    // What comes after the title, until the line is quiet for five seconds.
+    for (let i = 0; i < 600 && title; i++) {
+      if (Date.now() - start - Math.max(lastLateByte, title) > 5000) break;
       await sleep(100);
     }
-    // The music comes after the title (a build that packs it with the data has it at once).
-    for (let i = 0; i < 600 && title && !music && files.size > 0; i++) {
-      if (!music && [...late.keys()].length === 0 && i > 50) break;
-      await sleep(100);
+    return { running, title, lastByte, lastLateByte, files: [...files.entries()], late: [...late.entries()],
+             progressSeen: barSteps > 0, barBack };
+  } finally {
+    await close();
+  }
+}
+
+// One profile: a visit that leaves the release with the service worker, then LATER_VISITS more.
+async function laterVisits(url) {
+  const { context, close } = await launch([], { width: 1280, height: 1100 });
+  const times = [];
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(url);
+    const kept = await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
+                                            null, { timeout: 120000 }).then(() => true).catch(() => false);
+    if (!kept) return { times, kept };
+    for (let k = 0; k < LATER_VISITS; k++) {
+      let running = 0;
+      const onConsole = (m) => { if (!running && m.text().startsWith('[log] ')) running = Date.now() - start; };
+      page.on('console', onConsole);
+      const start = Date.now();
+      await page.goto(url, { waitUntil: 'commit' });
+      const title = await titleLit(page, start, () => running);
+      const marks = await page.evaluate(() => window.zvTimes || null).catch(() => null);
+      const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller).catch(() => false);
+      page.off('console', onConsole);
+      times.push({ running, title, marks, controlled });
+      await sleep(1000);
     }
-    return { running, title, music, lastByte, files: [...files.entries()], late: [...late.entries()], progressSeen };
+    return { times, kept };
   } finally {
     await close();
   }
 }
 
 (async () => {
-  console.log(`== first visit: Chromium network emulation ${LINE.downloadThroughput * 8 / 1e6} Mbps down, ${LINE.latency} ms latency, no cache`);
   const servers = [];
   for (const site of sites) servers.push({ site, plain: await serve(site), gz: await serveCompressed(site) });
-  const results = servers.map(() => ({ plain: [], gz: [] }));
+  const results = LINES.map(() => servers.map(() => ({ plain: [], gz: [] })));
+  const later = servers.map(() => []);
   try {
     for (let r = 0; r < runs; r++) {
-      for (let k = 0; k < servers.length; k++) {
-        for (const kind of ['plain', 'gz']) {
-          if (kind === 'gz' && !fs.readdirSync(servers[k].site).some((f) => f.endsWith('.gz'))) continue;
-          results[k][kind].push(await visit(servers[k][kind].url));
+      for (let l = 0; l < LINES.length; l++) {
+        for (let k = 0; k < servers.length; k++) {
+          for (const kind of ['plain', 'gz']) {
+            if (kind === 'gz' && (!LINES[l].gz || !fs.readdirSync(servers[k].site).some((f) => f.endsWith('.gz')))) continue;
+            results[l][k][kind].push(await visit(servers[k][kind].url, LINES[l]));
+          }
         }
       }
     }
+    for (let k = 0; k < servers.length; k++) later[k] = await laterVisits(servers[k].plain.url);
   } finally {
     for (const s of servers) { s.plain.stop(); s.gz.stop(); }
   }
   const mb = (n) => (n / 1e6).toFixed(2);
+  const s1 = (ms) => (ms / 1000).toFixed(1);
+  LINES.forEach((line, l) => {
+    console.log(`== first visit: Chromium network emulation ${line.name}, no cache`);
+    servers.forEach((s, k) => {
+      for (const kind of ['plain', 'gz']) {
+        const list = results[l][k][kind];
+        if (list.length === 0) continue;
+        console.log(`${s.site} (${kind === 'plain' ? 'python3 -m http.server, nothing compressed' : 'host serving the .gz files'}):`);
+        for (const [name, f] of list[0].files.sort()) console.log(`  ${name.padEnd(22)} ${mb(f.bytes).padStart(6)} MB on the wire, in at ${s1(f.at)} s`);
+        const total = list[0].files.reduce((t, [, f]) => t + f.bytes, 0);
+        console.log(`  fetched ${mb(total)} MB before the game runs; progress bar seen filling: ${list.every((v) => v.progressSeen) ? 'yes' : 'no'}, ` +
+                    `seen falling back: ${list.map((v) => v.barBack).join(' / ')} times`);
+        const after = list[0].late.sort((a, b) => a[1].at - b[1].at);
+        for (const [name, f] of after) console.log(`  then ${name.padEnd(22)} ${mb(f.bytes).padStart(6)} MB, in at ${s1(f.at)} s`);
+        const lateTotal = after.reduce((t, [, f]) => t + f.bytes, 0);
+        console.log(`  last byte before the game runs in ${list.map((v) => s1(v.lastByte)).join(' / ')} s;` +
+                    ` game running (first log line) ${list.map((v) => s1(v.running)).join(' / ')} s;` +
+                    ` title on screen ${list.map((v) => s1(v.title)).join(' / ')} s` +
+                    (lateTotal > 0 ? `; after it ${mb(lateTotal)} MB, the last byte at ${list.map((v) => s1(v.lastLateByte)).join(' / ')} s` : ''));
+      }
+    });
+  });
+  console.log(`== later visits: the service worker in control, no emulation, ${LATER_VISITS} visits from one profile`);
   servers.forEach((s, k) => {
-    for (const kind of ['plain', 'gz']) {
-      const list = results[k][kind];
-      if (list.length === 0) continue;
-      console.log(`${s.site} (${kind === 'plain' ? 'python3 -m http.server, nothing compressed' : 'host serving the .gz files'}):`);
-      for (const [name, bytes] of list[0].files.sort()) console.log(`  ${name.padEnd(18)} ${mb(bytes).padStart(6)} MB on the wire`);
-      const total = list[0].files.reduce((t, [, b]) => t + b, 0);
-      console.log(`  fetched ${mb(total)} MB before the game runs; progress bar seen filling: ${list.every((v) => v.progressSeen) ? 'yes' : 'no'}`);
-      for (const [name, bytes] of list[0].late.sort()) console.log(`  then ${name.padEnd(13)} ${mb(bytes).padStart(6)} MB, fetched once the game runs`);
-      console.log(`  last byte before the game runs in ${list.map((v) => (v.lastByte / 1000).toFixed(1)).join(' / ')} s;` +
-                  ` game running (first log line) ${list.map((v) => (v.running / 1000).toFixed(1)).join(' / ')} s;` +
-                  ` title on screen ${list.map((v) => (v.title / 1000).toFixed(1)).join(' / ')} s` +
-                  (list.some((v) => v.music) ? `; music loaded ${list.map((v) => (v.music / 1000).toFixed(1)).join(' / ')} s` : ''));
+    const v = later[k];
+    console.log(`${s.site}:`);
+    if (!v.kept) { console.log('  the service worker never took control'); return; }
+    console.log(`  game running ${v.times.map((t) => s1(t.running)).join(' / ')} s; title on screen ${v.times.map((t) => s1(t.title)).join(' / ')} s` +
+                ` after the navigation; controlled: ${v.times.map((t) => (t.controlled ? 'yes' : 'no')).join(' / ')}`);
+    for (const t of v.times) {
+      if (!t.marks) continue;
+      console.log('  the page\'s own moments (ms from the navigation): ' +
+                  Object.entries(t.marks).map(([name, ms]) => `${name} ${Math.round(ms)}`).join(', '));
     }
   });
 })();
