@@ -216,7 +216,12 @@ if (!hasWebGL()) {
     onRuntimeInitialized() {
       mark('running');
       loadingDone(); say(''); canvas.focus(); lateFilesStarted();
-      setTimeout(() => mark('startedUp'), 0);   // start-up and the first frame's work run before it
+      // Start-up and the first frame's work run before the timeout; the title's first frame is
+      // drawn in the next animation frame and on screen by the one after.
+      setTimeout(() => {
+        mark('startedUp');
+        requestAnimationFrame(() => requestAnimationFrame(() => mark('titleShown')));
+      }, 0);
     },
     onExit() { say('ZORVANTIS has ended.\nReload the page to play again.'); },
     onAbort(what) { loadingDone(); say('ZORVANTIS stopped with an error:\n' + what); },

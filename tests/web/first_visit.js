@@ -69,7 +69,7 @@ async function titleLit(page, start, running) {
       const mean = shot ? Number(spawnSync('convert', ['png:-', '-colorspace', 'gray', '-format', '%[fx:mean]', 'info:'],
                                            { input: shot }).stdout.toString()) : 0;
       if (process.env.ZV_VISIT_DEBUG) console.log(`${Date.now() - start} ms: logo brightness ${mean}`);
-      if (mean > 0.15) return Date.now() - start;
+      if (mean > 0.15) return Date.now() - start;   // by then at the latest: the shot's own time counts
     }
     await sleep(i < 50 ? 20 : 100);
   }

@@ -10,6 +10,10 @@
 // lift picks the cargo up; EXIT. No console error and no failed request on the
 // way. Without WebGL the page says so instead. Screenshots are kept.
 //
+// The page is played over a phone's slow line (slow 4G as web performance tools define it):
+// its progress bar must only rise, START GAME is clicked as soon as the title is up, and the
+// sounds fetched after the title must still be there when the game first plays them.
+//
 // The eye is the desktop end-to-end tests' screenshot reader (tests/e2e/eye.cpp):
 // it reads 1280x1024 pictures, so every shot of the canvas is brought to the
 // game's own pixels first.
@@ -32,6 +36,8 @@ const ppm = path.join(work, 'shot.ppm');
 const TITLE_START = [640, 696], TITLE_EXIT = [640, 901], CONTINUE = [640, 966];
 const PASS_TIME = [80, 976], SHIP_INFO = [1200, 976], ITEM_0 = [660, 162], EVENT_OK = [660, 522];
 const TITLE_TUTORIAL = [640, 798], ITEM_2 = [660, 367], NOWHERE = [640, 40];
+const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+const PLAY_START_SOUND = 226;
 
 let page, canvas;
 let cdp = null;          // Chrome DevTools: touches with any number of fingers
@@ -405,6 +411,19 @@ async function playThrough(url) {
     page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
     page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
 
+    const line = await context.newCDPSession(page);
+    await line.send('Network.enable');
+    await line.send('Network.emulateNetworkConditions', SLOW_4G);
+    // Every change of the progress bar, as it happens.
+    await page.addInitScript(() => {
+      window.zvBar = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const bar = document.getElementById('load-bar');
+        if (bar) new MutationObserver(() => window.zvBar.push([Number(bar.value), Number(bar.max)]))
+          .observe(bar, { attributes: true, attributeFilter: ['value', 'max'] });
+      });
+    });
+
     await page.goto(url);
     canvas = page.locator('#canvas');
     if (!(await waitFor(90, async () => logLines.some((l) => l.startsWith('Gamepad name'))))) fail('the game did not start (no log line in the console)');
@@ -419,6 +438,14 @@ async function playThrough(url) {
     console.log(`progress bar: ${bar.value} of ${bar.max} bytes at the start, ${bar.shown ? 'still shown' : 'gone'}`);
     if (bar.shown) fail('the progress bar still covers the game');
     if (bar.value !== codeAndData || bar.max !== codeAndData) fail(`the progress bar did not count the ${codeAndData} bytes of code and data`);
+    // Its whole length known from the start, and never a step back.
+    const trace = await page.evaluate(() => window.zvBar);
+    const lengths = [...new Set(trace.map(([, max]) => max))];
+    const fallsAt = trace.findIndex(([value], i) => i > 0 && value < trace[i - 1][0]);
+    console.log(`progress bar: ${trace.length} changes, its length ${lengths.join(' then ')} bytes` +
+                (fallsAt > 0 ? `, back from ${trace[fallsAt - 1][0]} to ${trace[fallsAt][0]}` : ', never back'));
+    if (lengths.length !== 1 || lengths[0] !== codeAndData) fail(`the progress bar's length was not ${codeAndData} bytes from the start`);
+    if (fallsAt > 0) fail('the progress bar went back');
 
     // Every data file was found in the packed file system, and the four effects' GLSL 100
     // shaders compiled and linked (raylib reports a failure as a warning, not an error).
@@ -430,12 +457,6 @@ async function playThrough(url) {
     console.log(`shaders: ${programs} programs linked (the default one and the four effects)`);
     if (programs !== 5) fail('not every shader linked');
 
-    // The music is not in the start-up data: the page fetches it once the game runs, and the
-    // game loads each track as it arrives.
-    const musicArrived = (k) => logLines.includes(`Music arrived after start-up. Slot = ${k}`);
-    if (!(await waitFor(60, async () => musicArrived(0) && musicArrived(1)))) fail('the music did not arrive after start-up');
-    console.log('music: both tracks arrived after start-up and were loaded');
-
     // Scaled to fit at 5:4 with crisp pixels.
     const box = await canvas.boundingBox();
     const style = await canvas.evaluate((c) => getComputedStyle(c).imageRendering);
@@ -445,18 +466,18 @@ async function playThrough(url) {
     if (style !== 'pixelated' && style !== 'crisp-edges') fail('the canvas is smoothed');
     if (!(await canvas.evaluate((c) => !c.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true }))))) fail('the right button opens the context menu');
 
-    // The title, drawn: the logo bright against the stars, START GAME waiting for a click.
+    // The title, drawn: the logo bright against the stars, START GAME waiting for a click,
+    // clicked at once, as the quickest player would.
     if (!(await waitFor(60, () => hovered(...TITLE_START)))) fail('no START GAME glowing under the pointer on the title');
-    await shot('title');
+    const titleAt = Date.now();
     const logo = await lum(300, 40, 680, 90), sky = await lum(100, 260, 1080, 200);
     console.log(`title: logo brightness ${logo}, sky ${sky}`);
     if (!(logo > sky + 30)) fail('no title logo drawn');
-    if (await hovered(...TITLE_EXIT) === false) fail('EXIT does not glow under the pointer');
-    if (await hovered(640, 300)) fail('the title glows where there is no item');
 
     // Sound waits for the first gesture.
     const before = await page.evaluate(() => window.zorvantisAudioStates());
     await click(...TITLE_START);
+    const startAfter = Date.now() - titleAt;
     const after = await page.evaluate(() => window.zorvantisAudioStates());
     console.log(`audio before the first click ${before}, after ${after}`);
     const live = after.filter((s) => s !== 'closed');   // the audio library closes its probes
@@ -464,6 +485,11 @@ async function playThrough(url) {
 
     if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail('the play screen did not come');
     await shot('play_scaled');
+    // Play starts with a voice clip, a file the page fetched after the title: it played.
+    const early = await page.evaluate((n) => ({ plays: Module._zv_sound_plays(n), skipped: Module._zv_sounds_skipped() }), PLAY_START_SOUND);
+    console.log(`START GAME clicked ${(startAfter / 1000).toFixed(1)} s after the title was seen; sound ${PLAY_START_SOUND} ` +
+                `played ${early.plays} time(s), plays skipped for a file not there yet: ${early.skipped}`);
+    if (early.plays !== 1 || early.skipped !== 0) fail(`sound ${PLAY_START_SOUND} did not play at the start of play: its file had not arrived`);
 
     // The picture at its own size now, and the CRT off so the eye sees straight.
     await page.setViewportSize({ width: 1280, height: 1100 });
@@ -654,6 +680,8 @@ async function playThrough(url) {
     await heldClick(...CONTINUE);
     if (!(await waitFor(90, () => hovered(...TITLE_START)))) fail('no title after CONTINUE');
     await shot('title_again');
+    if (await hovered(...TITLE_EXIT) === false) fail('EXIT does not glow under the pointer');
+    if (await hovered(640, 300)) fail('the title glows where there is no item');
     console.log('summary, CONTINUE, title again');
 
     // The fullscreen button: the stage fills the screen and the picture still fits it at 5:4.
@@ -673,6 +701,27 @@ async function playThrough(url) {
     cdp = await context.newCDPSession(page);
     fingers = true;
     await touchRound();
+
+    // Every file fetched after the title arrived and went into the bank or a music track, no
+    // sound was asked for before its file was there, and the log holds no error for any of them.
+    const late = await page.evaluate(() => {
+      const files = JSON.parse(document.getElementById('build').textContent).late.map(([file]) => file);
+      const loaded = (file) => {
+        const clip = /rb_(\d\d)\.mp3$/.exec(file), sting = /(\d\d\d)\.wav$/.exec(file), track = /m_00(\d)\.mp3$/.exec(file);
+        if (clip) return Module._zv_sound_loaded(220 + Number(clip[1]));
+        if (sting) return Module._zv_sound_loaded(Number(sting[1]));
+        if (track) return Module._zv_music_loaded(Number(track[1]) - 1);
+        return -1;
+      };
+      return { files: files.length, missing: files.filter((f) => loaded(f) !== 1), coming: Module.zvComing.size,
+               skipped: Module._zv_sounds_skipped() };
+    });
+    console.log(`late files: ${late.files} fetched after the title, ${late.files - late.missing.length} loaded by the game; ` +
+                `plays skipped for a file not there yet: ${late.skipped}`);
+    if (late.files === 0 || late.missing.length > 0 || late.coming > 0) fail('late files not loaded: ' + late.missing.join(' '));
+    if (late.skipped !== 0) fail(`${late.skipped} plays were skipped: a file came after the game first played it`);
+    const errors = logLines.filter((l) => /ERROR|not successfully loaded/.test(l));
+    if (errors.length > 0) fail('errors in the log:\n  ' + errors.join('\n  '));
 
     // EXIT tapped on the title ends the game; the page says so.
     await tap(...TITLE_EXIT);
