@@ -186,7 +186,7 @@ TEST_F(MusicTest, FilesArrivingAfterStartUpLoadAsTheyComeAndPlayFromThen)
     sounds_skipped = 0;
     sound_plays[PLAY_START] = 0;
 
-    load_late_files();   // nothing has arrived: nothing loads, nothing is logged
+    load_late_sounds();   // nothing has arrived: nothing loads, nothing is logged
     EXPECT_EQ(music_tracks[MAP_MUSIC].loaded, 0);
     EXPECT_FALSE(IsSoundReady(sound_bank[PLAY_START]));
     play_sound(PLAY_START);
@@ -200,7 +200,7 @@ TEST_F(MusicTest, FilesArrivingAfterStartUpLoadAsTheyComeAndPlayFromThen)
 
     ASSERT_EQ(symlink(map_mp3, "sfx/m_001.mp3"), 0);
     ASSERT_EQ(symlink(clip_mp3, "sfx/rb_06.mp3"), 0);
-    load_late_files();
+    load_late_sounds();
     ASSERT_TRUE(IsSoundReady(sound_bank[PLAY_START]));
     play_sound(PLAY_START);
     EXPECT_EQ(sound_plays[PLAY_START], 1);
@@ -219,7 +219,7 @@ TEST_F(MusicTest, FilesArrivingAfterStartUpLoadAsTheyComeAndPlayFromThen)
     void *decoder = map.music.ctxData;
     void *clip = sound_bank[PLAY_START].stream.buffer;
     ASSERT_EQ(symlink(battle_mp3, "sfx/m_002.mp3"), 0);
-    load_late_files();
+    load_late_sounds();
     EXPECT_EQ(map.music.ctxData, decoder);
     EXPECT_EQ(sound_bank[PLAY_START].stream.buffer, clip);
     EXPECT_EQ(map.state, MUSIC_PLAYING);

@@ -96,7 +96,7 @@ extern int32_t sound_plays[SOUND_COUNT];      // times each number was played
 extern int32_t sounds_skipped;                // plays of a file's sound asked for while it was not loaded
 
 void load_sounds();                           // start-up: synthesis, WAV, MP3 clips, volumes, music
-void load_late_files();                       // sound and music files that arrived after start-up
+void load_late_sounds();                      // sound and music files that arrived after start-up
 void set_sound(int number, float pitch, float volume);  // <= 0 leaves that property alone
 void play_sound(int n);                       // PlaySound(sound_bank[n]) with a range check
 float bank_volume(int number);                // the volume load_sounds gives it (1.0 when none)

@@ -2,7 +2,7 @@
 //
 // NOTES: in the browser the page fetches the files the title does not play after the title is
 // up (file_comes_later), so start-up leaves those numbers and tracks empty, quietly, and
-// load_late_files fills them between two frames as they arrive. A sound asked for before its
+// load_late_sounds fills them between two frames as they arrive. A sound asked for before its
 // file is there is skipped, as an empty entry always was; sounds_skipped counts such plays.
 
 #include "audio/audio.h"
@@ -122,7 +122,7 @@ void load_sounds()
 // not loaded yet whose file is there now is loaded with its volume; a track keeps the state
 // and fade it was asked for meanwhile, so map music asked to fade in starts when it arrives.
 // A file that never came stays silent, as a missing one does (the page reports the failure).
-void load_late_files()
+void load_late_sounds()
 {
     for (const SoundFile &f : sound_files) {
         if (sound_ready(f.number) || file_comes_later(f.path) || !FileExists(f.path)) continue;

@@ -1,4 +1,8 @@
 // assets.cpp -- the asset catalog: loads every picture, font and shader once.
+//
+// NOTES: in the browser the page fetches the pictures the title does not show after the
+// title is up (file_comes_later); start-up leaves their textures empty, which raylib draws
+// as nothing, and load_late_pictures loads each between two frames once it has arrived.
 #include "shell/assets.h"
 #include "shell/platform.h"
 
@@ -78,24 +82,52 @@ const int portrait_numbers[25] = {
 
 static bool is_power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
+static const char *portrait_file(int n) { return TextFormat("gfx/tex_port_%i.png", n); }
+
+static void load_texture_file(const TextureFile &row)
+{
+    Image image = LoadImage(row.file);
+    *row.texture = Texture2D{};
+    if (image.data == nullptr) return;   // a missing picture costs its texture only
+    *row.texture = LoadTextureFromImage(image);
+    // Scrolling bands draw past their texture's edge. The desktop GL repeats
+    // every texture, but raylib clamps them all where non-power-of-two sizes
+    // cannot repeat (WebGL 1); sizes that can are made to repeat everywhere.
+    if (is_power_of_two(image.width) && is_power_of_two(image.height))
+        SetTextureWrap(*row.texture, TEXTURE_WRAP_REPEAT);
+    if (row.cell > 0) measure_cells(image, *row.texture, row.cell);
+    UnloadImage(image);
+}
+
 void load_textures()
 {
     for (const TextureFile &row : texture_files) {
-        Image image = LoadImage(row.file);
         *row.texture = Texture2D{};
-        if (image.data == nullptr) continue;   // a missing picture costs its texture only
-        *row.texture = LoadTextureFromImage(image);
-        // Scrolling bands draw past their texture's edge. The desktop GL repeats
-        // every texture, but raylib clamps them all where non-power-of-two sizes
-        // cannot repeat (WebGL 1); sizes that can are made to repeat everywhere.
-        if (is_power_of_two(image.width) && is_power_of_two(image.height))
-            SetTextureWrap(*row.texture, TEXTURE_WRAP_REPEAT);
-        if (row.cell > 0) measure_cells(image, *row.texture, row.cell);
-        UnloadImage(image);
+        if (!file_comes_later(row.file)) load_texture_file(row);
     }
     map_1 = LoadImage("gfx/map_1.png");
     map_2 = LoadImage("gfx/map_2.png");
-    for (int n : portrait_numbers) tex_port[n] = LoadTexture(TextFormat("gfx/tex_port_%i.png", n));
+    for (int n : portrait_numbers)
+        if (!file_comes_later(portrait_file(n))) tex_port[n] = LoadTexture(portrait_file(n));
+}
+
+// Called between two frames when the browser page says files have arrived: a picture not
+// loaded yet whose file is there now is loaded as start-up would have.
+void load_late_pictures()
+{
+    for (const TextureFile &row : texture_files)
+        if (row.texture->id == 0 && !file_comes_later(row.file) && FileExists(row.file)) load_texture_file(row);
+    for (int n : portrait_numbers)
+        if (tex_port[n].id == 0 && !file_comes_later(portrait_file(n)) && FileExists(portrait_file(n)))
+            tex_port[n] = LoadTexture(portrait_file(n));
+}
+
+int pictures_missing()
+{
+    int missing = 0;
+    for (const TextureFile &row : texture_files) missing += row.texture->id == 0 ? 1 : 0;
+    for (int n : portrait_numbers) missing += tex_port[n].id == 0 ? 1 : 0;
+    return missing;
 }
 
 void load_fonts()

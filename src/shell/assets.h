@@ -1,4 +1,5 @@
-// assets.h -- every picture, font, map image and shader, loaded once at start-up.
+// assets.h -- every picture, font, map image and shader, loaded once at start-up (in the
+// browser, the pictures the title does not show once their files arrive).
 //
 // NOTES: nothing here is checked by the game itself; a missing file leaves
 // raylib's empty texture, default font or default shader in place.
@@ -52,6 +53,8 @@ extern int mosaic_loc_aspect;
 // Picture numbers that have a portrait file, ascending.
 extern const int portrait_numbers[25];
 
-void load_textures();   // textures and the two map images
+void load_textures();   // textures and the two map images; a file that comes later is left empty
+void load_late_pictures();                 // textures whose files arrived after start-up
+int pictures_missing();                    // textures and portraits with no picture loaded
 void load_fonts();      // menu_font, square_font
 void load_shaders();    // wave, mosaic, crt, edge_fade and their uniform locations

@@ -70,6 +70,13 @@ void reset_shell_state()
     for (float &phase : anim_phase) phase = 1.0f;
 }
 
+// Files the browser page fetched after start-up, now in place (on the desktop never called).
+static void load_late_arrivals()
+{
+    load_late_pictures();
+    load_late_sounds();
+}
+
 void startup()
 {
     open_game_window("ZORVANTIS v3.00");
@@ -89,7 +96,7 @@ void startup()
     load_fonts();
     load_shaders();
     load_sounds();
-    set_late_files_handler(load_late_files);
+    set_late_files_handler(load_late_arrivals);
     init_sprite_anims();
 
     log_message(LV_ERROR, "Gamepad name = %s\n", GetGamepadName(0));

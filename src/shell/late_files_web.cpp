@@ -10,6 +10,7 @@
 #include <emscripten.h>   // Required for: EM_JS(), EMSCRIPTEN_KEEPALIVE
 
 #include "audio/audio.h"
+#include "shell/assets.h"
 
 EM_JS(int, page_still_fetching, (const char *path), {
     const coming = Module.zvComing;
@@ -25,6 +26,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int zv_sound_plays(int n) { return n >= 0 && n < SOUND_COUNT ? sound_plays[n] : -1; }
 EMSCRIPTEN_KEEPALIVE int zv_sounds_skipped() { return sounds_skipped; }
 EMSCRIPTEN_KEEPALIVE int zv_sound_loaded(int n) { return n >= 0 && n < SOUND_COUNT && IsSoundReady(sound_bank[n]) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int zv_pictures_missing() { return pictures_missing(); }
 EMSCRIPTEN_KEEPALIVE int zv_music_loaded(int track)
 {
     return track >= 0 && track < MUSIC_TRACK_COUNT ? music_tracks[track].loaded : 0;

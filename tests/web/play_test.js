@@ -711,6 +711,7 @@ async function playThrough(url) {
         if (clip) return Module._zv_sound_loaded(220 + Number(clip[1]));
         if (sting) return Module._zv_sound_loaded(Number(sting[1]));
         if (track) return Module._zv_music_loaded(Number(track[1]) - 1);
+        if (file.endsWith('.png')) return Module._zv_pictures_missing() === 0 ? 1 : 0;   // every picture there
         return -1;
       };
       return { files: files.length, missing: files.filter((f) => loaded(f) !== 1), coming: Module.zvComing.size,
