@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # bench_web.sh -- the web build's benchmark (not a test): the frame on the busy
 # map against the reference frame in headless Chromium, the page's download
-# size raw and gzipped, and the first visit on a slow line (Chromium's network
-# emulation: 4 Mbps down, 100 ms latency, from a plain static server and from
-# one serving the precompressed files). Builds first.
+# size raw and gzipped, the first visit on two slow lines (Chromium's network
+# emulation: 4 Mbps down with 100 ms latency, from a plain static server and from
+# one serving the precompressed files; slow 4G, 1.6 Mbps and 150 ms, from the
+# plain server), and later visits from the service worker's cache. Builds first.
 # Usage: scripts/bench_web.sh [frames per round = 60] [rounds = 5] [other-web-build-dir]
 # With a second web build folder (an earlier version's, built with its frame
 # benchmark page: ZV_WEB_TARGETS=zv_frame_bench scripts/build_web.sh) both are
