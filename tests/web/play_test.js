@@ -470,14 +470,13 @@ async function playThrough(url) {
     // clicked at once, as the quickest player would.
     if (!(await waitFor(60, () => hovered(...TITLE_START)))) fail('no START GAME glowing under the pointer on the title');
     const titleAt = Date.now();
-    const logo = await lum(300, 40, 680, 90), sky = await lum(100, 260, 1080, 200);
-    console.log(`title: logo brightness ${logo}, sky ${sky}`);
-    if (!(logo > sky + 30)) fail('no title logo drawn');
-
     // Sound waits for the first gesture.
     const before = await page.evaluate(() => window.zorvantisAudioStates());
     await click(...TITLE_START);
     const startAfter = Date.now() - titleAt;
+    const logo = await lum(300, 40, 680, 90), sky = await lum(100, 260, 1080, 200);   // the title as last shot
+    console.log(`title: logo brightness ${logo}, sky ${sky}`);
+    if (!(logo > sky + 30)) fail('no title logo drawn');
     const after = await page.evaluate(() => window.zorvantisAudioStates());
     console.log(`audio before the first click ${before}, after ${after}`);
     const live = after.filter((s) => s !== 'closed');   // the audio library closes its probes
