@@ -166,34 +166,46 @@ function instantiateFetchedWasm(imports, receive) {
 function loadingDone() { loading.hidden = true; }
 // --- end of download progress ------------------------------------------------------
 
-// The files the title does not need (tools/web_late_files.txt: the voice clips, the music,
-// the stings) are fetched once the game runs, in the order the game can first need them, a
-// few at a time so the line never idles between two. Each is written where the game looks
-// for it, and only then struck from Module.zvComing, the list the game leaves alone at
-// start-up; between two frames the game loads what arrived (Module.zvLateFiles). A file that
-// cannot be fetched is an error here, and the game plays on without it.
-const LATE_AT_ONCE = 3;
+// The files the title does not need (tools/web_late_files.txt: the voice clips, the menus'
+// pictures, the music, the stings) are fetched once the game runs, in the order the game can
+// first need them: small ones a few at a time so the line never idles between two, a large one
+// alone, so the line is all its own. Each is written where the game looks for it, and only
+// then struck from Module.zvComing, the list the game leaves alone at start-up; between two
+// frames the game loads what arrived (Module.zvLateFiles). A file that cannot be fetched is an
+// error here, and the game plays on without it.
+const LATE_AT_ONCE = 3, LATE_SMALL = 128 * 1024;   // bytes in flight beside another file
 const lateComing = new Set(BUILD.late.map(([file]) => file));
 let lateFilesStarted;
-const lateFilesFetched = new Promise((resolve) => { lateFilesStarted = resolve; }).then(async () => {
-  const queue = BUILD.late.map(([file]) => file);
+const lateFilesFetched = new Promise((resolve) => { lateFilesStarted = resolve; }).then(() => new Promise((resolve) => {
+  const queue = BUILD.late.slice();
+  let flying = 0, flyingBytes = 0;
   const arrived = (file) => {
     lateComing.delete(file);
     window.Module.zvLateFiles = true;
   };
-  const fetchOne = (file) => fetch('late/' + file).then((response) => {
-    if (!response.ok) throw new Error(`HTTP ${response.status}`);
-    return response.arrayBuffer();
-  }).then((bytes) => {
-    window.Module.FS.writeFile('/' + file, new Uint8Array(bytes));
-    arrived(file);
-  }).catch((e) => {
-    console.error(`ZORVANTIS could not fetch late/${file} (${e.message}); it plays on without it`);
-    arrived(file);
-  });
-  const lane = async () => { while (queue.length > 0) await fetchOne(queue.shift()); };
-  await Promise.all(Array.from({ length: LATE_AT_ONCE }, lane));
-});
+  const next = () => {
+    while (queue.length > 0 && (flying === 0 || (flying < LATE_AT_ONCE && flyingBytes + queue[0][1] <= LATE_SMALL))) {
+      const [file, bytes] = queue.shift();
+      flying++;
+      flyingBytes += bytes;
+      fetch('late/' + file).then((response) => {
+        if (!response.ok) throw new Error(`HTTP ${response.status}`);
+        return response.arrayBuffer();
+      }).then((data) => {
+        window.Module.FS.writeFile('/' + file, new Uint8Array(data));
+      }).catch((e) => {
+        console.error(`ZORVANTIS could not fetch late/${file} (${e.message}); it plays on without it`);
+      }).then(() => {
+        arrived(file);
+        flying--;
+        flyingBytes -= bytes;
+        next();
+      });
+    }
+    if (queue.length === 0 && flying === 0) resolve();
+  };
+  next();
+}));
 
 function hasWebGL() {
   try {
