@@ -88,9 +88,13 @@ async function visit(url, line) {
     const files = new Map();
     const names = new Map();
     cdp.on('Network.responseReceived', (e) => names.set(e.requestId, e.response.url));
+    const flying = new Set();
+    cdp.on('Network.requestWillBeSent', (e) => flying.add(e.requestId));
+    cdp.on('Network.loadingFailed', (e) => flying.delete(e.requestId));
     let lastByte = 0, lastLateByte = 0, running = 0;
     const late = new Map();   // what the page fetches once the game runs
     cdp.on('Network.loadingFinished', (e) => {
+      flying.delete(e.requestId);
       const name = (names.get(e.requestId) || '?').replace(url, '') || 'index.html';
       const into = running ? late : files;
       if (running) lastLateByte = Date.now() - start;
@@ -112,9 +116,11 @@ async function visit(url, line) {
     }, 50);
     const title = await titleLit(page, start, () => running);
     clearInterval(watch);
-    // What comes after the title, until the line is quiet for five seconds.
-    for (let i = 0; i < 600 && title; i++) {
-      if (Date.now() - start - Math.max(lastLateByte, title) > 5000) break;
+    // What comes after the title, until nothing is on the way for five seconds.
+    let quietSince = Date.now();
+    for (let i = 0; i < 900 && title; i++) {
+      if (flying.size > 0) quietSince = Date.now();
+      else if (Date.now() - quietSince > 5000) break;
       await sleep(100);
     }
     return { running, title, lastByte, lastLateByte, files: [...files.entries()], late: [...late.entries()],
