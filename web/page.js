@@ -40,7 +40,9 @@ canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
 function toggleFullscreen() {
   if (document.fullscreenElement) { document.exitFullscreen(); return; }
-  stage.requestFullscreen().then(() => {
+  // On a touch screen the bar stays in fullscreen: its buttons are a finger's only keys.
+  const whole = window.matchMedia('(any-pointer: coarse)').matches ? document.body : stage;
+  whole.requestFullscreen().then(() => {
     // Escape ends a game; held, it still leaves fullscreen.
     if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(() => {});
   }).catch(() => {});

@@ -9,6 +9,12 @@
 //   click (the zoom back to normal).
 // The touches are stopped before they reach the canvas, so the browser neither
 // scrolls, zooms nor makes mouse clicks of its own from them.
+//
+// The game's keys a finger has no other way to press sit in the bar beside
+// Fullscreen (#keys): End game is Escape, CRT is F2, each tapped as a key's
+// press and release; Hold is Z, down while the finger (or the mouse button)
+// is. They are outside the canvas, and their own presses are kept from making
+// mouse events or taking the focus from the game.
 'use strict';
 
 (() => {
@@ -122,5 +128,39 @@
       // A lifted finger is a gesture the browser lets start the sound.
       if (type === 'touchend' && typeof startSound === 'function') startSound();
     }, { capture: true, passive: false });
+  }
+})();
+
+(() => {
+  // Emscripten's GLFW takes keys from the window's key events, by their keyCode,
+  // which a page's own KeyboardEvent cannot set in every browser: it is put on each.
+  function key(type, button) {
+    const event = new KeyboardEvent(type, { key: button.dataset.key, code: button.dataset.code, bubbles: true, cancelable: true });
+    Object.defineProperty(event, 'keyCode', { value: Number(button.dataset.keyCode) });
+    window.dispatchEvent(event);
+  }
+
+  function release(button) {
+    if (!button.classList.contains('down')) return;
+    button.classList.remove('down');
+    key('keyup', button);
+  }
+
+  for (const button of document.querySelectorAll('#keys button')) {
+    const held = button.hasAttribute('data-held');
+    // No mouse events of the browser's making, no focus taken from the canvas, no callout on a long press.
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      if (!held) return;
+      button.setPointerCapture(event.pointerId);
+      button.classList.add('down');
+      key('keydown', button);
+    });
+    button.addEventListener('contextmenu', (event) => event.preventDefault());
+    if (held) {
+      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(type, () => release(button));
+    } else {
+      button.addEventListener('click', () => { key('keydown', button); key('keyup', button); });
+    }
   }
 })();
