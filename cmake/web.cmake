@@ -67,6 +67,8 @@ add_custom_target(zorvantis_offline ALL
   VERBATIM)
 add_dependencies(zorvantis_offline zorvantis zorvantis_page zorvantis_index)
 
+include(${CMAKE_SOURCE_DIR}/cmake/web_probe.cmake)   # the browser tests' seeded page, probe-site/
+
 # The frame benchmark (allocations: operator new only, see frame_bench.cpp).
 add_executable(zv_frame_bench ${CMAKE_SOURCE_DIR}/tools/frame_bench/frame_bench.cpp)
 target_link_libraries(zv_frame_bench PRIVATE zorvantis_core)

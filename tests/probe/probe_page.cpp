@@ -1,0 +1,52 @@
+// probe_page.cpp -- the game for the browser tests: the player's game, started on a galaxy
+// the test chose, its state on the page after every frame.
+//
+// NOTES: the test puts the seed on the page before the game loads (window.zvSeed, from
+// Playwright's addInitScript); a probe page without one stops at once, so no test plays a
+// galaxy it did not choose. Every game starts from that seed, not only the first: the summary's
+// frames seed the generator again, and the last of them comes just before the next galaxy is
+// made, so a test's second round plays the galaxy of its first. probe_describe's text is on
+// Module.zvState after every frame.
+// Only the probe page (build-web/probe-site/, cmake/web_probe.cmake) is linked from this; the
+// player's page has none of it.
+#include <emscripten.h>   // Required for: EM_JS()
+#include <stdio.h>        // Required for: fprintf()
+#include <stdint.h>       // Required for: uint64_t
+#include <stdlib.h>       // Required for: exit()
+
+#include "probe/probe.h"
+#include "shell/game_state.h"
+#include "shell/platform.h"
+
+// -1 when the page holds no whole number to seed with.
+EM_JS(double, page_seed, (), {
+    const seed = globalThis.zvSeed;
+    return Number.isSafeInteger(seed) && seed >= 0 ? seed : -1;
+});
+
+EM_JS(void, publish_state, (const char *text), { Module.zvState = UTF8ToString(text); });
+
+static char state_text[PROBE_TEXT_MAX];
+static uint64_t galaxy_seed;
+
+static void write_state()
+{
+    if (game.screen == SCREEN_SUMMARY) probe_seed(galaxy_seed);
+    probe_describe(state_text, sizeof state_text);
+    publish_state(state_text);
+}
+
+int main()
+{
+    double seed = page_seed();
+    if (seed < 0) {
+        fprintf(stderr, "probe page: no window.zvSeed set before the game loaded\n");
+        exit(2);
+    }
+    galaxy_seed = (uint64_t)seed;
+    startup();
+    probe_seed(galaxy_seed);
+    set_frame_observer(write_state);
+    run_screens();
+    exit(0);
+}
