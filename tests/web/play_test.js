@@ -1,36 +1,46 @@
 // play_test.js -- the web build played in the system Chromium, like a player:
 // the page loads and draws the title, START GAME clicked on a scaled canvas,
-// the galaxy and its HUD, a node clicked twice and the ship's journey, SHIP
-// INFO opened and closed, Escape to the summary, CONTINUE back to the title,
-// fullscreen; every click with no hold at all, as a touchpad's tap gives it. Then the
-// page at a phone's size either way up, and the same round by touch on the
-// same page: taps with no length, a one-finger drag that pans by its length, a
+// the galaxy and its HUD, a node clicked twice and the ship's journey, the map
+// dragged and zoomed, SHIP INFO opened and closed, Escape to the summary,
+// CONTINUE back to the title, fullscreen; every click with no hold at all, as a
+// touchpad's tap gives it. Then the page at a phone's size either way up, and
+// the same round by touch on the same page: taps with no length, the page's key
+// buttons (CRT, End game, Hold), a one-finger drag that pans by its length, a
 // pinch that zooms and a two-finger tap that resets it, and in the tutorial a
 // finger resting on a planet's PICKIP that shows its description before the
 // lift picks the cargo up; EXIT. No console error and no failed request on the
 // way. Without WebGL the page says so instead. Screenshots are kept.
 //
+// The page is the probe page (build-web/probe-site/, cmake/web_probe.cmake): the
+// player's page with the game seeded from window.zvSeed, so every run plays the
+// same galaxy, and the game's own account of itself on Module.zvState after every
+// frame (tests/probe/probe.cpp): the screen, the menus, the ship's node, the
+// camera, the nodes on screen. Each action is done once and its effect waited for
+// there; a lost one fails the test by name. The eye, the desktop end-to-end tests'
+// screenshot reader (tests/e2e/eye.cpp), confirms the picture shows what the game
+// says; it reads 1280x1024 pictures, so every shot of the canvas is brought to the
+// game's own pixels first.
+//
 // The page is played over a phone's slow line (slow 4G as web performance tools define it):
 // its progress bar must only rise, START GAME is clicked as soon as the title is up, and the
 // sounds fetched after the title must still be there when the game first plays them.
 //
-// The eye is the desktop end-to-end tests' screenshot reader (tests/e2e/eye.cpp):
-// it reads 1280x1024 pictures, so every shot of the canvas is brought to the
-// game's own pixels first.
-//
-// Usage: node play_test.js <site-dir> <eye-binary> <shots-dir>
+// Usage: node play_test.js <probe-site-dir> <eye-binary> <shots-dir>
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve, retried, toPagePoint, animationFrames, pointAt } = require('./browser');
+const { launch, serve, toPagePoint, animationFrames, pointAt } = require('./browser');
 
 const [siteDir, eyeBin, shotsDir] = process.argv.slice(2);
-if (!shotsDir) { console.error('usage: node play_test.js <site-dir> <eye-binary> <shots-dir>'); process.exit(2); }
+if (!shotsDir) { console.error('usage: node play_test.js <probe-site-dir> <eye-binary> <shots-dir>'); process.exit(2); }
 fs.mkdirSync(shotsDir, { recursive: true });
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-web-'));
 const ppm = path.join(work, 'shot.ppm');
+
+// The galaxy every game of this test plays (the probe page seeds each game with it).
+const SEED = 1;
 
 // Fixed places in the game's pixels, as the desktop e2e tests know them.
 const TITLE_START = [640, 696], TITLE_EXIT = [640, 901], CONTINUE = [640, 966];
@@ -38,6 +48,9 @@ const PASS_TIME = [80, 976], SHIP_INFO = [1200, 976], ITEM_0 = [660, 162], EVENT
 const TITLE_TUTORIAL = [640, 798], ITEM_2 = [660, 367], NOWHERE = [640, 40];
 const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const PLAY_START_SOUND = 226;
+// Menu slots as the probe names them.
+const TITLE_MENU = 30, CONTINUE_MENU = 31, SHIP_INFO_MENU = 9;
+const SCREEN_TITLE = 0, SCREEN_PLAY = 2, SCREEN_SUMMARY = 3;
 
 let page, canvas;
 let cdp = null;          // Chrome DevTools: touches with any number of fingers
@@ -53,6 +66,64 @@ function fail(message) { throw new Error(message); }
 const toPage = (x, y) => toPagePoint(canvas, x, y);
 const frames = (n) => animationFrames(page, n);
 const point = (x, y) => pointAt(page, canvas, x, y);
+
+// --- the game's own account (tests/probe/probe.cpp) ---------------------------------
+
+function parseState(text) {
+  const s = { menus: [], nodes: [] };
+  for (const line of text.split('\n')) {
+    const [word, ...rest] = line.split(' ');
+    const n = rest.map(Number);
+    switch (word) {
+      case 'frame': s.frame = n[0]; break;
+      case 'screen': s.screen = n[0]; break;
+      case 'play_over': s.playOver = n[0]; s.crt = n[4]; break;
+      case 'menu': s.menu = n[0]; s.modal = n[2]; s.item = n[4]; break;
+      case 'menus': s.menus = n; break;
+      case 'button': s.button = n[0]; break;
+      case 'held': s.held = n[0]; break;
+      case 'turns': s.turns = n[0]; s.cargo = n[6]; s.battle = n[8]; break;
+      case 'ship': s.ship = { node: n[0], moving: n[1] }; break;
+      case 'route': s.route = { selected: n[0], dest: n[1], travel: n[2] }; break;
+      case 'camera': s.camera = { x: n[0], y: n[1], zoom: n[2] }; break;
+      case 'node': s.nodes.push({ node: n[0], x: n[1], y: n[2], kind: n[3], hops: n[4] }); break;
+      default: break;
+    }
+  }
+  s.shows = (slot) => s.menus.includes(slot);
+  s.at = (node) => s.nodes.find((m) => m.node === node);
+  return s;
+}
+
+async function state() {
+  const text = await page.evaluate(() => window.Module && window.Module.zvState);
+  return text ? parseState(text) : null;
+}
+
+const describe = (s) => (s ? `frame ${s.frame}, screen ${s.screen}, menus [${s.menus.join(' ')}]${s.modal ? ' waiting' : ''}, ` +
+  `ship at node ${s.ship.node}${s.ship.moving ? ' moving' : ''}, route ${s.route.selected}/${s.route.dest}/${s.route.travel}, ` +
+  `camera ${s.camera.x},${s.camera.y} zoom ${s.camera.zoom}, crt ${s.crt}, held ${s.held}, turns ${s.turns}, cargo ${s.cargo}` : 'no state');
+
+// Waits for the game to reach a state and returns it; if it does not, fails with what was
+// expected and the last state seen.
+async function until(what, test, seconds = 60) {
+  const end = Date.now() + seconds * 1000;
+  let s = null;
+  for (;;) {
+    s = await state();
+    if (s && test(s)) return s;
+    if (Date.now() > end) fail(`${what} (last seen: ${describe(s)})`);
+    await sleep(50);
+  }
+}
+
+// n more frames drawn by the game, by its own count.
+async function gameFrames(n) {
+  const from = (await state()).frame;
+  return until(`${n} more frames drawn`, (s) => s.frame >= from + n);
+}
+
+// --- input ---------------------------------------------------------------------------
 
 // Pressed and released back to back: the game must count it however short.
 async function click(x, y, button = 'left') {
@@ -74,14 +145,16 @@ async function heldClick(x, y) {   // held across frames, as a hand holds it
 
 async function tapKey(key) { await page.keyboard.press(key); await frames(); }
 
-// Touches at places in the game's pixels; an end lifts every finger.
+// Touches at places in the page's own pixels; an end lifts every finger.
+async function pageTouches(type, points = []) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+}
+
+// Touches at places in the game's pixels.
 async function touches(type, points = []) {
-  const touchPoints = [];
-  for (const [id, [x, y]] of points.entries()) {
-    const [px, py] = await toPage(x, y);
-    touchPoints.push({ x: px, y: py, id });
-  }
-  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  const onPage = [];
+  for (const [x, y] of points) onPage.push(await toPage(x, y));
+  await pageTouches(type, onPage);
 }
 
 // A touch with no length, the mouse's pointer parked elsewhere first: the
@@ -92,6 +165,20 @@ async function tap(x, y) {
   await frames();
   await touches('touchStart', [[x, y]]);
   await touches('touchEnd');
+  await frames();
+}
+
+// The middle of one of the page's own buttons.
+async function middleOf(selector) {
+  const box = await page.locator(selector).boundingBox();
+  if (!box) fail(`no ${selector} on the page`);
+  return [box.x + box.width / 2, box.y + box.height / 2];
+}
+
+// A tap with no length on one of the page's buttons.
+async function tapButton(selector) {
+  await pageTouches('touchStart', [await middleOf(selector)]);
+  await pageTouches('touchEnd');
   await frames();
 }
 
@@ -116,13 +203,20 @@ async function pinch(centre, from, to, steps = 6) {
   await frames(3);
 }
 
-async function press(key) {
-  await page.keyboard.down(key);
+// A right-button drag by d (game pixels) from a place.
+async function rightDrag(from, d) {
+  await point(...from);
+  await page.mouse.down({ button: 'right' });
   await frames();
-  await sleep(200);
-  await page.keyboard.up(key);
+  for (let k = 1; k <= 6; k++) {
+    await page.mouse.move(...(await toPage(from[0] + d[0] * k / 6, from[1] + d[1] * k / 6)));
+    await frames(2);
+  }
+  await page.mouse.up({ button: 'right' });
   await frames();
 }
+
+// --- the eye ---------------------------------------------------------------------------
 
 // The canvas as shown, kept under a name when given, and brought to 1280x1024 for the eye.
 async function shot(name) {
@@ -138,21 +232,9 @@ function eye(...args) {
 }
 
 async function hovered(x, y) { await point(x, y); await frames(); await shot(); return eye('hover', x, y).ok; }
-async function itemUp(x, y) { return (await hovered(x, y)) && eye('bar', y).ok; }
-async function summaryUp() { return (await hovered(...CONTINUE)) && !(await hovered(...PASS_TIME)); }
 
-async function waitFor(seconds, what) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    if (await what()) return true;
-    await sleep(400);
-  }
-  return false;
-}
-
-// Where the nodes are in the last shot, the map read at a zoom (default 1): [{ node, x, y }],
-// the one nearest the centre first; .camera is the world point at the picture's top left and
-// .matched the markers the eye put on nodes.
+// Where the eye finds the nodes in the last shot, the map read at a zoom (default 1):
+// [{ node, x, y }], .matched the markers it put on nodes; null when it reads no map.
 function read(zoom) {
   const r = eye('view', path.join(work, 'map.ppm'), ...(zoom ? [zoom] : []));
   if (!r.ok) return null;
@@ -161,27 +243,20 @@ function read(zoom) {
     const f = l.split(/\s+/);
     return { node: +f[1], x: +f[2], y: +f[3] };
   });
-  const cam = (lines.find((l) => l.startsWith('camera ')) || 'camera 0 0').split(/\s+/);
-  nodes.camera = { x: +cam[1], y: +cam[2] };
   nodes.matched = +((lines[0].match(/matched (\d+)/) || [0, 0])[1]);
   return nodes;
 }
 
-async function view() { await shot(); return read(); }
-
-// Whatever the galaxy opened by itself: an event's OK, or a patrol's attack fought out.
-async function answerEvents() {
-  for (let round = 0; round < 6; round++) {
-    if (await itemUp(...EVENT_OK)) { console.log('  an event answered'); await click(...EVENT_OK); await sleep(800); continue; }
-    if (await itemUp(...ITEM_0)) {
-      console.log('  a menu answered with its first item');
-      await click(...ITEM_0);
-      await sleep(1000);
-      if (!(await waitFor(240, async () => (await hovered(...PASS_TIME)) || (await summaryUp())))) fail('a battle did not end');
-      continue;
-    }
-    return;
-  }
+// The eye confirms the game's account: a shot of the map read at the game's zoom puts the
+// nodes the game lists where the game says they are. Returns how many it confirmed.
+async function confirmMap(what, s, name) {
+  await shot(name);
+  const seen = read(s.camera.zoom === 1 ? undefined : s.camera.zoom);
+  const agree = (seen || []).filter((e) => { const g = s.at(e.node); return g && Math.hypot(g.x - e.x, g.y - e.y) <= 8; });
+  const inside = s.nodes.filter((n) => n.x > 40 && n.x < 1240 && n.y > 40 && n.y < 940).length;
+  console.log(`  the eye on ${what}: ${seen ? seen.matched : 0} markers matched, ${agree.length} of the game's ${s.nodes.length} nodes where it says`);
+  if (agree.length < Math.min(3, inside)) fail(`the picture does not show ${what} where the game says: the eye read ${JSON.stringify(seen)}, the game ${JSON.stringify(s.nodes)}`);
+  return agree.length;
 }
 
 async function lum(x, y, w, h) { return parseFloat(eye('lum', x, y, w, h).out); }
@@ -200,8 +275,60 @@ function countPixels(x0, y0, w, h, test) {
   return n;
 }
 
-// SHIP INFO opens the ship's summary over the map and the same button closes it.
-// The summary always draws its yellow title, its white row labels and their
+// Whatever the galaxy opened by itself, answered with one click each: an event's OK, or the
+// first item of any other menu waiting for a click; a battle fought out.
+async function answerEvents() {
+  for (let round = 0; round < 8; round++) {
+    const s = await state();
+    if (s.screen !== SCREEN_PLAY) return;
+    if (s.battle > 0) {
+      console.log('  a battle fought out');
+      await until('a battle fought out', (t) => t.battle === 0 || t.screen !== SCREEN_PLAY, 240);
+      continue;
+    }
+    if (!s.modal || s.menus.length === 0) return;
+    await point(...EVENT_OK);
+    const place = (await state()).item >= 0 ? EVENT_OK : ITEM_0;
+    const menus = s.menus.join(' ');
+    console.log(`  menu ${menus} answered with one click at ${place}`);
+    await click(...place);
+    await until(`menu ${menus} answered by one click at ${place}`, (t) => !t.modal || t.menus.join(' ') !== menus);
+  }
+  fail('the galaxy kept opening menus: ' + describe(await state()));
+}
+
+// A state that has held for five frames: the camera come to rest, the zoom eased to where it goes.
+async function settled(what, test, same) {
+  let last = null, since = 0;
+  return until(what, (t) => {
+    if (!test(t)) { last = null; return false; }
+    if (!last || !same(last, t)) { last = t; since = t.frame; return false; }
+    return t.frame >= since + 5;
+  });
+}
+
+const sameCamera = (a, b) => a.camera.x === b.camera.x && a.camera.y === b.camera.y && a.camera.zoom === b.camera.zoom;
+
+// The map free for the pointer: no menu, no journey under way, the camera at rest.
+const mapFree = (what) => settled(what, (t) => t.screen === SCREEN_PLAY && t.menus.length === 0 && !t.modal && t.battle === 0 &&
+                                                t.ship.node >= 0 && !t.ship.moving, sameCamera);
+
+const settledZoom = () => settled('the zoom settled', () => true, (a, b) => a.camera.zoom === b.camera.zoom);
+
+// A drag of d picture pixels toward the galaxy's middle, where the map cannot stop it.
+const inward = (s, [dx, dy]) => [s.camera.x < 2560 ? -dx : dx, s.camera.y < 2048 ? -dy : dy];
+
+// The map moved by the drag's own length: the camera by d the other way, at zoom 1.
+async function checkPan(what, before, d) {
+  const after = await gameFrames(3);
+  const moved = [(before.camera.x - after.camera.x) * after.camera.zoom, (before.camera.y - after.camera.y) * after.camera.zoom];
+  console.log(`${what} of ${d.join(',')}: the map moved ${moved.map(Math.round).join(',')}`);
+  if (Math.hypot(moved[0] - d[0], moved[1] - d[1]) > 0.1 * Math.hypot(...d)) fail(`${what} of ${d.join(',')} moved the map by ${moved.map(Math.round).join(',')}`);
+  return after;
+}
+
+// SHIP INFO opens the ship's summary over the map and the same button closes it, one click
+// each. The summary always draws its yellow title, its white row labels and their
 // light blue figures at the same places; the map there has a node's white name
 // at most, and next to no yellow or light blue.
 function shipSummaryText() {
@@ -214,38 +341,54 @@ function shipSummaryText() {
 async function shipInfoOpensAndShuts(how) {
   const look = async () => { await point(640, 300); await frames(); await shot(); return shipSummaryText(); };
   const words = (t) => `title ${t.title}, labels ${t.labels}, figures ${t.figures}`;
+  await mapFree('the map free before SHIP INFO');
   const closed = await look();
   if (closed.shown) fail('the ship summary is up before SHIP INFO: ' + words(closed));
-  // A click the game does not read yet (a turn still ending on a slow machine) is clicked again.
+  await click(...SHIP_INFO);
+  await until(`SHIP INFO${how} opened the ship summary after one ${fingers ? 'tap' : 'click'} at ${SHIP_INFO}`, (t) => t.shows(SHIP_INFO_MENU));
   let open = null;
-  for (let clicks = 1; clicks <= 3 && !(open && open.shown); clicks++) {
-    if (clicks > 1) retried(`SHIP INFO showed no ship summary: clicked again (click ${clicks})`);
-    await click(...SHIP_INFO);
-    await waitFor(15, async () => (open = await look()).shown);
-  }
+  await waitFor(15, async () => (open = await look()).shown);   // it fades in
   await shot('ship_info' + how);
   await click(...SHIP_INFO);
+  await until(`SHIP INFO${how} closed the ship summary after one ${fingers ? 'tap' : 'click'}`, (t) => !t.shows(SHIP_INFO_MENU));
   let again = null;
   await waitFor(15, async () => !(again = await look()).shown);
   console.log(`ship info${how}: summary text pixels closed (${words(closed)}), open (${words(open)}), closed again (${words(again)})`);
-  if (!open.shown) fail('SHIP INFO did not open');
-  if (again.shown) fail('SHIP INFO did not close');
+  if (!open.shown) fail('the game opened SHIP INFO but the picture shows no ship summary');
+  if (again.shown) fail('the game closed SHIP INFO but the picture still shows the ship summary');
 }
 
-// Escape, tapped, ends play; a menu waiting at that moment is answered first.
-async function toSummary() {
-  let summary = false;
-  for (let attempt = 0; attempt < 3 && !summary; attempt++) {
-    if (attempt > 0) retried(`no summary after Escape: pressed again (press ${attempt + 1})`);
-    await tapKey('Escape');
-    summary = await waitFor(45, summaryUp);
-    if (!summary) await answerEvents();
+// The summary's CONTINUE prompt, waiting for a click, as the game and the eye see it.
+async function continueUp(what) {
+  const s = await until(what, (t) => t.screen === SCREEN_SUMMARY && t.shows(CONTINUE_MENU) && t.modal, 90);
+  if (!(await hovered(...CONTINUE))) fail('the game shows CONTINUE but the picture does not');
+  return s;
+}
+
+async function waitFor(seconds, what) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await what()) return true;
+    await sleep(400);
   }
-  if (!summary) fail('no summary after Escape');
+  return false;
+}
+
+// The page's key buttons: on screen, out of the picture, big enough for a finger.
+async function keysFit(where, width, height) {
+  const box = await canvas.boundingBox();
+  for (const id of ['key-escape', 'key-crt', 'key-hold', 'fullscreen']) {
+    const b = await page.locator('#' + id).boundingBox();
+    if (!b) fail(`${where}: no #${id} shown`);
+    if (b.width < 44 || b.height < 44) fail(`${where}: #${id} is ${b.width}x${b.height}, under a finger's 44 px`);
+    if (b.x < 0 || b.y < 0 || b.x + b.width > width + 0.5 || b.y + b.height > height + 0.5) fail(`${where}: #${id} is off screen`);
+    const over = b.x < box.x + box.width && box.x < b.x + b.width && b.y < box.y + box.height && box.y < b.y + b.height;
+    if (over) fail(`${where}: #${id} lies over the game's picture`);
+  }
 }
 
 // A phone either way up: the picture fits at 5:4, the bar and its buttons are
-// on screen, and nothing of the page scrolls.
+// on screen beside it, finger-sized, and nothing of the page scrolls.
 async function phoneSizes() {
   for (const [width, height] of [[390, 844], [844, 390], [820, 1180]]) {
     await page.setViewportSize({ width, height });
@@ -258,7 +401,7 @@ async function phoneSizes() {
     if (Math.abs(box.width / box.height - 1.25) > 0.01) fail(`${width}x${height}: the canvas is not 5:4`);
     if (box.x < -0.5 || box.y < -0.5 || box.x + box.width > width + 0.5 || box.y + box.height > height + 0.5) fail(`${width}x${height}: the canvas does not fit`);
     if (Math.max(box.width / width, box.height / height) < 0.8) fail(`${width}x${height}: the canvas leaves the screen mostly empty`);
-    if (button.x < 0 || button.y < 0 || button.x + button.width > width || button.y + button.height > height) fail(`${width}x${height}: the bar is off screen`);
+    await keysFit(`${width}x${height}`, width, height);
     if (scroll[0] > width || scroll[1] > height) fail(`${width}x${height}: the page scrolls`);
     await page.screenshot({ path: path.join(shotsDir, `web_page_${width}x${height}.png`) });
   }
@@ -266,40 +409,62 @@ async function phoneSizes() {
   await sleep(500);
 }
 
-// In the tutorial, by touch: two journeys to a planet, where a finger resting on
-// PICKIP shows its description and the lift picks cargo up.
-async function tutorialTrade() {
-  // The tutorial's galaxy is always the same: a chain of nodes one picture-pixel
-  // row apart from node 0 at the top left, the planet at node 2 offering cargo.
-  // Its nodes sit above the camera's lowest reach, so the camera's y is pinned
-  // and a node is drawn at its world y; long drags pin x to the left edge too,
-  // and an exact drag from there puts it where a node can be tapped. The camera
-  // follows the ship, so after a journey its left edge may be anywhere up to
-  // 3840 (the world 5120 wide, the picture 1280): four drags of 1200 reach 0.
-  await tap(...TITLE_TUTORIAL);
-  if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail('a tap on TUTORIAL did not start it');
-  await point(640, 300);
-  await tapKey('F2');
-  const NODE_2 = [1998, 430];
-  const cameraAt = async (x) => {   // returns where a world place is drawn then
-    for (let k = 0; k < 4; k++) await fingerDrag([40, 600], [1240, 600]);
-    await fingerDrag([640 + (x - 640) / 2, 600], [640 - (x - 640) / 2, 600]);
-    await sleep(300);
-    return ([wx, wy]) => [Math.round(wx - x + 640), Math.round(wy)];
-  };
-  // A tap on the planet's node chooses the route, the next one sets off (one link
-  // a turn in the tutorial), and once there a tap opens its trade. A journey
-  // still running on a slow machine takes no input: the round is tried again.
-  let at = null, menu = false, journeys = 0;
-  for (let round = 0; round < 6 && !menu; round++) {
-    at = (await cameraAt(1840))(NODE_2);
-    await tap(...at);
-    if (await waitFor(3, () => itemUp(...ITEM_0))) { menu = true; break; }
-    await tap(...at);
-    journeys++;
-    await sleep(6000);
+// The CRT button, tapped on the title with the game's pointer resting on EXIT: each tap
+// turns the CRT pass over once (a doubled key would turn it back), and no click reaches
+// the game from the bar (it would choose EXIT).
+async function crtButtonOnTitle() {
+  await point(...TITLE_EXIT);
+  const before = await until('EXIT lit under the resting pointer', (t) => t.screen === SCREEN_TITLE && t.shows(TITLE_MENU) && t.item === 2);
+  for (const [k, want] of [[1, 1 - before.crt], [2, before.crt]]) {
+    await tapButton('#key-crt');
+    await until(`tap ${k} on the CRT button turned the CRT pass ${want ? 'on' : 'off'}`, (t) => t.crt === want);
+    const later = await gameFrames(5);
+    if (later.crt !== want) fail(`tap ${k} on the CRT button turned the CRT pass over more than once`);
+    if (later.screen !== SCREEN_TITLE || !later.shows(TITLE_MENU)) fail(`tap ${k} on the CRT button reached the game as a click: ${describe(later)}`);
   }
-  if (!menu) fail('the planet\'s trade menu did not open by taps (its node drawn at ' + at + ')');
+  console.log(`CRT button on the title: two taps turned the CRT pass ${before.crt ? 'off and on' : 'on and off'}, EXIT under the pointer untouched`);
+}
+
+// In the tutorial, by touch: journeys to a planet by taps on its node, where a finger resting on
+// PICKIP shows its description and the lift picks cargo up. The tutorial's galaxy is always the
+// same: a chain of nodes from node 0 at the top left, the planet at node 2 offering cargo.
+const PLANET = 2, PLANET_AT = [1998, 430];   // its place in the world
+
+// A finger drag that brings the planet into the middle of the picture, each drag checked.
+async function planetInView() {
+  for (let k = 0; k < 5; k++) {
+    const s = await mapFree('the tutorial\'s map free for a drag');
+    const x = (PLANET_AT[0] - s.camera.x) * s.camera.zoom + 640;
+    if (x > 300 && x < 980 && s.at(PLANET)) return s.at(PLANET);
+    const dx = Math.max(-1000, Math.min(1000, Math.round(640 - x)));
+    await fingerDrag([640 - dx / 2, 600], [640 + dx / 2, 600]);
+    await checkPan('a finger drag toward the planet', s, [dx, 0]);
+  }
+  fail('five finger drags did not bring the planet into view: ' + describe(await state()));
+}
+
+async function tutorialTrade() {
+  await tap(...TITLE_TUTORIAL);
+  await until('a tap on TUTORIAL started it', (t) => t.screen === SCREEN_PLAY && t.menus.length === 0);
+  // One link a turn in the tutorial: a tap chooses the planet, the next sets off for the next node
+  // on its route; once there a tap on it opens its trade.
+  let journeys = 0, at = null;
+  for (;;) {
+    const node = await planetInView();
+    at = [node.x, node.y];
+    const s = await state();
+    if (s.ship.node === PLANET) break;
+    if (journeys >= 3) fail(`three journeys by taps did not reach the planet: ${describe(s)}`);
+    await tap(...at);
+    await until(`a tap on the planet at ${at} chose it`, (t) => t.route.selected === PLANET || t.route.dest === PLANET);
+    await tap(...at);
+    await until(`the second tap on the planet at ${at} set off`, (t) => t.ship.moving || t.ship.node !== s.ship.node);
+    const stop = await mapFree('the journey over');
+    journeys++;
+    if (stop.ship.node === s.ship.node) fail(`journey ${journeys} ended where it began, at node ${s.ship.node}`);
+  }
+  await tap(...at);
+  await until(`a tap on the planet at ${at}, the ship there, opened its trade`, (t) => t.modal && t.menus.length > 0);
   console.log(`tutorial: ${journeys} journeys by taps, the planet's trade menu opened by a tap at ${at}`);
 
   // A finger resting on PICKIP shows its description (the tutorial's hint box
@@ -310,97 +475,104 @@ async function tutorialTrade() {
   await frames(3);
   await shot();
   const bare = countPixels(...rows, text);
-  const cargoBefore = parseInt(eye('cargo').out.split(' ')[2], 10);
+  const before = await state();
   await touches('touchStart', [ITEM_0]);
+  await until('a finger resting on PICKIP lit it', (t) => t.item === 0);
   await frames(3);
   await sleep(300);
   await shot('finger_resting');
   const described = countPixels(...rows, text);
   await touches('touchEnd');
-  await frames(3);
-  await sleep(1500);
+  const after = await until('lifting the finger from PICKIP picked cargo up', (t) => t.cargo > before.cargo);
   await page.mouse.move(...(await toPage(...NOWHERE)));
   await frames(3);
   await shot('finger_lifted');
-  const cargoAfter = parseInt(eye('cargo').out.split(' ')[2], 10);
+  const cargoShown = parseInt(eye('cargo').out.split(' ')[2], 10);
   console.log(`trade by touch: description text pixels ${bare} with no finger, ${described} with the finger resting; ` +
-              `cargo pixels ${cargoBefore} before the lift, ${cargoAfter} after`);
+              `cargo ${before.cargo} before the lift, ${after.cargo} after, ${cargoShown} cargo pixels on the HUD`);
   if (!(described > 300 && described > 4 * bare)) fail('a resting finger did not show the description');
-  if (!(cargoAfter > cargoBefore + 200)) fail('lifting the finger did not pick cargo up');
+  if (!eye('cargo').ok) fail('the game took cargo on but the HUD shows none');
 }
 
 // The round once more, by touch alone (the mouse only parks the pointer away
-// before each tap, and points for the eye's looks).
-async function touchRound() {
+// before each tap, and points for the eye's looks), the page's key buttons among it.
+async function touchRound(summaryFrames) {
+  await crtButtonOnTitle();
   await tap(...TITLE_START);
-  if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail('a tap on START GAME did not start a game');
-  await point(640, 300);
-  await tapKey('F2');
+  const started = await until('a tap on START GAME started a game', (t) => t.screen === SCREEN_PLAY);
+  // Each game starts with the CRT pass on; off for the eye, by the button.
+  if (started.crt !== 1) fail('the game started with the CRT pass off');
+  await tapButton('#key-crt');
+  await until('a tap on the CRT button in play turned the CRT pass off', (t) => t.crt === 0);
   await answerEvents();
 
   // One finger dragged pans the map by the drag's own length (the zoom is 1).
-  let panned = null;
-  for (let attempt = 0; attempt < 5 && !panned; attempt++) {
-    await sleep(1000);
-    await answerEvents();
-    const still = await view();
-    if (!still || still.length === 0) continue;
-    const way = attempt % 2 === 0 ? 1 : -1;   // the map stops at the galaxy's edges
-    const d = [-way * 240, -way * 120];
-    await fingerDrag([640, 500], [640 + d[0], 500 + d[1]]);
-    await sleep(300);
-    const after = await view();
-    const same = after && after.find((n) => n.node === still[0].node);
-    if (!same) continue;
-    const moved = [same.x - still[0].x, same.y - still[0].y];
-    console.log(`finger drag of ${d.join(',')}: node ${still[0].node} moved ${moved.map(Math.round).join(',')} on screen`);
-    if (Math.hypot(moved[0] - d[0], moved[1] - d[1]) <= 0.1 * Math.hypot(...d)) panned = moved;
-  }
-  if (!panned) fail('a one-finger drag did not pan the map by its length');
+  const still = await mapFree('the map free for a finger drag');
+  const d = inward(still, [240, 120]);
+  await fingerDrag([640, 500], [640 + d[0], 500 + d[1]]);
+  await checkPan('a finger drag', still, d);
 
-  // Two fingers spread zoom in; a two-finger tap brings the usual zoom back.
-  const spread = (ns, a, b) => {
-    const p = ns && ns.find((n) => n.node === a), q = ns && ns.find((n) => n.node === b);
-    return p && q ? Math.hypot(p.x - q.x, p.y - q.y) : 0;
-  };
-  const base = await view();
-  if (!base || base.length < 2) fail('too few nodes on screen to see a pinch');
-  const [na, nb] = [base[0].node, base[1].node];
-  const s0 = spread(base, na, nb);
+  // Two fingers spread by a third zoom in two wheel notches, to 1.25 (the eye reads the map
+  // there); a two-finger tap brings the usual zoom back.
+  const base = await mapFree('the map free for a pinch');
+  const pair = base.nodes.filter((n) => Math.abs(n.x - 640) < 300 && Math.abs(n.y - 500) < 240);
+  if (pair.length < 2) fail('too few nodes near the middle to see a pinch: ' + JSON.stringify(base.nodes));
+  const [na, nb] = [pair[0].node, pair[1].node];
+  const spread = (s) => { const p = s.at(na), q = s.at(nb); return p && q ? Math.hypot(p.x - q.x, p.y - q.y) : 0; };
   await page.evaluate(() => { window.zvTurns = []; window.addEventListener('wheel', (e) => window.zvTurns.push(e.deltaY), true); });
-  await pinch([640, 500], 100, 400);
+  await pinch([640, 500], 150, 200);
   const turns = await page.evaluate(() => window.zvTurns.join(' '));
-  await sleep(1500);
-  const s1 = spread(await view(), na, nb);
-  await shot('pinched');
+  const pinched = await settledZoom();
+  await confirmMap('the pinched map', pinched, 'pinched');
   await touches('touchStart', twoFingers([640, 500], 120));
   await touches('touchEnd');
   await frames(3);
-  await sleep(1500);
-  const s2 = spread(await view(), na, nb);
-  console.log(`pinch: wheel turns sent ${turns}; nodes ${na} and ${nb} ${Math.round(s0)} px apart, pinched ${Math.round(s1)} (0: markers not at their usual size), ` +
-              `after a two-finger tap ${Math.round(s2)}`);
-  if (!(s1 === 0 || s1 > 1.1 * s0)) fail('spreading two fingers did not zoom in');
-  if (!(Math.abs(s2 - s0) <= 0.1 * s0)) fail('a two-finger tap did not bring the usual zoom back');
+  const back = await settledZoom();
+  console.log(`pinch: wheel turns sent ${turns}; zoom ${base.camera.zoom} to ${pinched.camera.zoom}, nodes ${na} and ${nb} ` +
+              `${Math.round(spread(base))} px apart, pinched ${Math.round(spread(pinched))}; after a two-finger tap zoom ${back.camera.zoom}, ${Math.round(spread(back))} px`);
+  if (Math.abs(pinched.camera.zoom - 1.25) > 0.001 || !(spread(pinched) > 1.1 * spread(base))) fail(`spreading two fingers by a third gave zoom ${pinched.camera.zoom}, not 1.25`);
+  if (back.camera.zoom !== 1 || Math.abs(spread(back) - spread(base)) > 0.1 * spread(base)) fail('a two-finger tap did not bring the usual zoom back');
 
   await shipInfoOpensAndShuts('_touch');
-  await toSummary();
+
+  // The End game button: one tap ends the game to the summary.
+  await tapButton('#key-escape');
+  await until('a tap on the End game button ended the game', (t) => t.screen === SCREEN_SUMMARY);
+  console.log('End game button: one tap ended the game to the summary');
+  await continueUp('the summary\'s CONTINUE after End game');
   await tap(...CONTINUE);
-  if (!(await waitFor(90, () => hovered(...TITLE_TUTORIAL)))) fail('no title after CONTINUE tapped');
+  await until('a tap on CONTINUE went back to the title', (t) => t.screen === SCREEN_TITLE && t.shows(TITLE_MENU));
 
   await tutorialTrade();
   await tap(...ITEM_2);   // LEAVE
-  await sleep(1000);
-  await toSummary();
+  await until('a tap on LEAVE closed the trade', (t) => !t.modal);
+
+  // The Hold button: a finger on it holds Z down, and the summary holds CONTINUE back while it
+  // rests, well past when it came without (summaryFrames); lifted, CONTINUE comes. The game is
+  // ended with the mouse on End game: a second finger's touch while one rests is no tap.
+  await pageTouches('touchStart', [await middleOf('#key-hold')]);
+  await until('a finger on the Hold button held Z down', (t) => t.held === 1);
+  await page.mouse.click(...(await middleOf('#key-escape')));
+  const ended = await until('a click on End game ended the tutorial', (t) => t.screen === SCREEN_SUMMARY);
+  const wait = 2 * summaryFrames + 10;
+  const held = await until(`the summary ${wait} frames on, the finger still on Hold`, (t) => t.frame >= ended.frame + wait || t.shows(CONTINUE_MENU));
+  await shot('summary_held');
+  if (held.shows(CONTINUE_MENU) || held.held !== 1) fail(`CONTINUE came with a finger on the Hold button: ${describe(held)}`);
+  await pageTouches('touchEnd');
+  const lifted = await continueUp('CONTINUE came once the finger lifted from Hold');
+  console.log(`Hold: CONTINUE held back for ${held.frame - ended.frame} frames (it came ${summaryFrames} frames into the summary unheld), ` +
+              `shown ${lifted.frame - held.frame} frames after the lift`);
   await tap(...CONTINUE);
-  if (!(await waitFor(90, () => hovered(...TITLE_EXIT)))) fail('no title after the tutorial');
-  console.log('touch round: START GAME, drag, pinch, two-finger tap, SHIP INFO, Escape, CONTINUE, TUTORIAL, a trade, all by touch');
+  await until('a tap on CONTINUE after the tutorial went back to the title', (t) => t.screen === SCREEN_TITLE && t.shows(TITLE_MENU));
+  console.log('touch round: CRT button, START GAME, drag, pinch, two-finger tap, SHIP INFO, End game, CONTINUE, TUTORIAL, a trade, Hold, all by touch');
 }
 
 async function playThrough(url) {
   // A window smaller than the picture: the canvas is scaled down to fit.
   const { context, close } = await launch([], { width: 1000, height: 800 }, { hasTouch: true });
   try {
+    // The probe page's galaxy, set before any of the page's scripts run.
+    await context.addInitScript((seed) => { window.zvSeed = seed; }, SEED);
     page = context.pages()[0] || await context.newPage();
     page.on('console', (m) => {
       if (m.type() === 'error') problems.push('console error: ' + m.text());
@@ -428,6 +600,7 @@ async function playThrough(url) {
     canvas = page.locator('#canvas');
     if (!(await waitFor(90, async () => logLines.some((l) => l.startsWith('Gamepad name'))))) fail('the game did not start (no log line in the console)');
     console.log('started; the log reaches the console: ' + JSON.stringify(logLines.slice(0, 2)));
+    await until('the game\'s account of itself on the page', () => true);
 
     // The download progress bar counted every byte of the code and the data, then gave way to the game.
     const bar = await page.evaluate(() => {
@@ -468,9 +641,11 @@ async function playThrough(url) {
 
     // The title, drawn: the logo bright against the stars, START GAME waiting for a click,
     // clicked at once, as the quickest player would.
-    if (!(await waitFor(60, () => hovered(...TITLE_START)))) fail('no START GAME glowing under the pointer on the title');
+    await until('the title waiting for a click', (t) => t.screen === SCREEN_TITLE && t.shows(TITLE_MENU) && t.modal);
+    if (!(await hovered(...TITLE_START))) fail('no START GAME glowing under the pointer on the title');
     const titleAt = Date.now();
-    // Sound waits for the first gesture.
+    // Sound waits for the first gesture: held until START GAME is clicked, running after it.
+    const live = (states) => states.filter((a) => a !== 'closed');   // the audio library closes its probes
     const before = await page.evaluate(() => window.zorvantisAudioStates());
     await click(...TITLE_START);
     const startAfter = Date.now() - titleAt;
@@ -479,10 +654,10 @@ async function playThrough(url) {
     if (!(logo > sky + 30)) fail('no title logo drawn');
     const after = await page.evaluate(() => window.zorvantisAudioStates());
     console.log(`audio before the first click ${before}, after ${after}`);
-    const live = after.filter((s) => s !== 'closed');   // the audio library closes its probes
-    if (live.length === 0 || live.some((s) => s !== 'running')) fail('the first click did not start the sound');
-
-    if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail('the play screen did not come');
+    if (live(before).length === 0 || live(before).some((a) => a !== 'suspended')) fail('the sound did not wait for the first gesture: ' + before);
+    if (live(after).length === 0 || live(after).some((a) => a !== 'running')) fail('the first click did not start the sound: ' + after);
+    await until('one click on START GAME started a game', (t) => t.screen === SCREEN_PLAY);
+    if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail('the game is playing but the picture shows no PASS TIME');
     await shot('play_scaled');
     // Play starts with a voice clip, a file the page fetched after the title: it played.
     const early = await page.evaluate((n) => ({ plays: Module._zv_sound_plays(n), skipped: Module._zv_sounds_skipped() }), PLAY_START_SOUND);
@@ -490,25 +665,27 @@ async function playThrough(url) {
                 `played ${early.plays} time(s), plays skipped for a file not there yet: ${early.skipped}`);
     if (early.plays !== 1 || early.skipped !== 0) fail(`sound ${PLAY_START_SOUND} did not play at the start of play: its file had not arrived`);
 
+
     // The picture at its own size now, and the CRT off so the eye sees straight.
     await page.setViewportSize({ width: 1280, height: 1100 });
     await sleep(500);
     const full = await canvas.boundingBox();
     if (Math.round(full.width) !== 1280) fail('the canvas did not grow with the window: ' + full.width);
     await point(640, 300);
+    const crtOn = (await state()).crt;
     await tapKey('F2');
+    await until('F2 pressed once turned the CRT pass off', (t) => crtOn === 1 && t.crt === 0);
     for (const map of ['map_1', 'map_2'])
       spawnSync('convert', [path.join(siteDir, '..', 'data', 'gfx', map + '.png'), '-depth', '8', 'ppm:' + path.join(work, map + '.ppm')]);
     fs.copyFileSync(path.join(work, 'map_1.ppm'), path.join(work, 'map.ppm'));
 
     await answerEvents();
-    let nodes = await view();
-    await shot('galaxy');
-    if (!nodes || nodes.length < 3) fail('no galaxy on screen: ' + JSON.stringify(nodes));
+    const galaxy = await mapFree('the galaxy free for the pointer');
+    await confirmMap('the galaxy', galaxy, 'galaxy');
     // The HUD's top line: SAVED and ON HAND in yellow figures on their green rule.
     const yellow = countPixels(0, 0, 900, 30, (r, g, b) => r > 190 && g > 170 && b < 110);
     const green = countPixels(0, 0, 1280, 30, (r, g, b) => g > 100 && g > r + 40 && g > b + 20);
-    console.log(`galaxy: ${nodes.length} nodes on screen; HUD yellow pixels ${yellow}, green ${green}`);
+    console.log(`galaxy: ${galaxy.nodes.length} nodes on screen, the ship at node ${galaxy.ship.node}; HUD yellow pixels ${yellow}, green ${green}`);
     if (yellow < 300 || green < 300) fail('no HUD');
     // Both bands scroll diagonal stripes, 32 pixels apart along a row; a texture
     // clamped at its edge leaves flat lines there instead. Looked at between the
@@ -523,183 +700,95 @@ async function playThrough(url) {
     }
     if (!(await hovered(...PASS_TIME)) || !(await hovered(...SHIP_INFO))) fail('no PASS TIME and SHIP INFO buttons');
 
-    // Travel: a node near the ship clicked twice; the camera follows the ship there. One the
-    // camera can centre on comes first (by the world's edge the camera stops short of the ship).
-    const here = nodes[0];
-    const centrable = (n) => {
-      const wx = n.x + nodes.camera.x, wy = n.y + nodes.camera.y;
-      return wx > 740 && wx < 4380 && wy > 612 && wy < 3484;
-    };
-    const candidates = nodes.slice(1).filter((n) => n.x > 60 && n.x < 1220 && n.y > 70 && n.y < 900)
-      .map((n) => ({ ...n, centrable: centrable(n), d: Math.hypot(n.x - here.x, n.y - here.y) + (centrable(n) ? 0 : 1e6) })).filter((n) => n.d > 60)
-      .sort((a, b) => a.d - b.d);
-    if (candidates.length === 0) fail('no node to travel to');
+    // Travel: a node one link from the ship clicked twice, the first click choosing it and the
+    // second setting off; the camera follows the ship there. One the camera can centre on (by
+    // the world's edge it stops short of the ship), in the picture away from the HUD.
+    const here = galaxy.ship.node;
+    const world = (n) => [galaxy.camera.x + (n.x - 640) / galaxy.camera.zoom, galaxy.camera.y + (n.y - 512) / galaxy.camera.zoom];
+    const centrable = (n) => { const [wx, wy] = world(n); return wx > 740 && wx < 4380 && wy > 612 && wy < 3484; };
+    const here_at = galaxy.at(here);
+    const candidates = galaxy.nodes.filter((n) => n.hops === 1 && n.x > 60 && n.x < 1220 && n.y > 70 && n.y < 900 && centrable(n))
+      .sort((p, q) => Math.hypot(p.x - here_at.x, p.y - here_at.y) - Math.hypot(q.x - here_at.x, q.y - here_at.y));
+    if (candidates.length === 0) fail('no node one link away to travel to: ' + JSON.stringify(galaxy.nodes));
     const there = candidates[0];
-    console.log(`travel: from node ${here.node} to node ${there.node} at ${there.x},${there.y}` +
-                (there.centrable ? '' : ' (by the world\'s edge: the camera cannot centre on it)'));
+    console.log(`travel: from node ${here} to node ${there.node} at ${there.x},${there.y}`);
     await click(there.x, there.y);
-    await sleep(800);
+    await until(`one click on node ${there.node} at ${there.x},${there.y} chose it`, (t) => t.route.selected === there.node);
     await click(there.x, there.y);
-    let moved = false, arrived = false, again = Date.now() + 20000, resent = 0;
-    const end = Date.now() + 120000;
-    let kept = false;
-    while (Date.now() < end && !arrived) {
-      await answerEvents();
-      if (!moved && Date.now() > again) {   // the route shown and still waiting: the travel click once more
-        retried('still at the start: the destination clicked again');
-        await click(there.x, there.y);
-        again = Date.now() + 30000;
-      } else if (moved && Date.now() > again && resent < 2 && nodes) {
-        // The galaxy stopped the journey short (an event, a hazard's jump): sent on again, as a player would.
-        const still = nodes.find((n) => n.node === there.node);
-        if (still && still.x > 60 && still.x < 1220 && still.y > 70 && still.y < 900) {
-          retried(`stopped short of node ${there.node}: it was clicked twice more`);
-          await click(still.x, still.y);
-          await sleep(800);
-          await click(still.x, still.y);
-          resent++;
-        }
-        again = Date.now() + 30000;
-      }
-      nodes = await view();
-      if (nodes && nodes.length > 0) {
-        if (nodes[0].node !== here.node) { moved = true; if (!kept) { await shot('travel'); kept = true; } }
-        // Arrived: the camera centred on it; by the world's edge, where it cannot, it is at least nearest the centre.
-        if (nodes[0].node === there.node && (Math.hypot(nodes[0].x - 640, nodes[0].y - 512) < 200 || !there.centrable)) arrived = true;
-      }
-      await sleep(700);
+    await until(`a second click on node ${there.node} set off for it`, (t) => t.ship.moving || t.ship.node !== here);
+    await shot('travel');
+    const journeyEnd = Date.now() + 180000;
+    for (;;) {
+      const t = await state();
+      if (t.ship.node === there.node && !t.ship.moving) break;
+      if (t.ship.node >= 0 && t.ship.node !== here && !t.ship.moving) fail(`the journey to node ${there.node} stopped at node ${t.ship.node}`);
+      if (Date.now() > journeyEnd) fail(`the ship did not arrive at node ${there.node}: ${describe(t)}`);
+      if (t.modal || t.battle > 0) await answerEvents();
+      await sleep(100);
     }
-    console.log(`travel: moved ${moved}, arrived ${arrived}`);
-    await shot('arrived');
-    if (!moved) fail('the ship did not travel');
-    if (!arrived) fail(`the ship did not arrive at node ${there.node}`);
     await answerEvents();
+    const arrived = await until(`the camera followed the ship to node ${there.node}`, (t) => {
+      const m = t.at(there.node);
+      return m && Math.hypot(m.x - 640, m.y - 512) < 200 && t.ship.node === there.node;
+    });
+    await confirmMap(`the ship at node ${there.node}`, arrived, 'arrived');
+    console.log(`travel: arrived at node ${there.node}, drawn at ${arrived.at(there.node).x},${arrived.at(there.node).y}`);
 
-    // The right button drags the map (no context menu in the way). The map takes
-    // it once the turn after the journey is over, so the drag is tried a few times.
-    let shift = 0;
-    for (let attempt = 0; attempt < 5 && !(shift > 60); attempt++) {
-      if (attempt > 0) retried(`the right-button drag did not pan the map: dragged again (drag ${attempt + 1})`);
-      await sleep(1500);
-      await answerEvents();
-      const still = await view();
-      if (!still || still.length === 0) continue;
-      await point(640, 500);
-      await page.mouse.down({ button: 'right' });
-      await frames();
-      const way = attempt % 2 === 0 ? 1 : -1;   // the other way too: the map stops at the galaxy's edges
-      for (let k = 1; k <= 6; k++) {
-        const [px, py] = await toPage(640 - way * 30 * k, 500 - way * 15 * k);
-        await page.mouse.move(px, py);
-        await frames(2);
-      }
-      await page.mouse.up({ button: 'right' });
-      await frames();
-      const panned = await view();
-      const same = panned && panned.find((n) => n.node === still[0].node);
-      shift = same ? Math.hypot(same.x - still[0].x, same.y - still[0].y) : 1000;
-      console.log(`right-drag of 200 px: node ${still[0].node} moved ${Math.round(shift)} px on screen`);
-    }
-    if (!(shift > 60)) fail('the right-button drag did not pan the map');
+    // The right button drags the map by the drag's own length (no context menu in the way).
+    const unpanned = await mapFree('the map free for a right-button drag');
+    const drag = inward(unpanned, [200, 100]);
+    await rightDrag([640, 500], drag);
+    const panned = await checkPan('a right-button drag', unpanned, drag);
+    await confirmMap('the dragged map', panned, 'dragged');
 
-    // The wheel zooms: the eye reads the map at another zoom, its markers and the
-    // distances between them scaled (a picture it cannot read at any zoom is no
-    // zoom); the wheel's click brings the usual zoom back.
-    const pairSpread = (ns, a, b) => {
-      const p = ns && ns.find((n) => n.node === a), q = ns && ns.find((n) => n.node === b);
-      return p && q ? Math.hypot(p.x - q.x, p.y - q.y) : 0;
-    };
-    // The wheel zooms about the middle of the picture, and at its deepest only the
-    // middle two thirds stay on screen, where the eye needs markers to read the
-    // map, and two alone may fit more than one place: the spot with the most nodes
-    // near it is dragged to the middle first. A star or a planet may hide a marker;
-    // then the wheel's click and the next spot, up to three.
-    let base = null, out = null, zoom = 0, both = [];
-    const spotsTried = [];
-    for (let attempt = 0; attempt < 3 && !(out && out.matched >= 2 && both.length >= 2); attempt++) {
-      if (attempt > 0) {
-        retried(`the zoomed map was not read with two known nodes: another spot dragged to the middle (try ${attempt + 1})`);
-        await click(640, 500, 'middle');
-        await sleep(1500);
-      }
-      base = await view();
-      if (!base || base.length < 2) fail('too few nodes on screen to see a zoom');
-      let spot = null;
-      for (const c of base.flatMap((n, i) => base.slice(i).map((m) => ({ x: (n.x + m.x) / 2, y: (n.y + m.y) / 2 })))) {
-        const near = base.filter((n) => Math.abs(n.x - c.x) < 380 && Math.abs(n.y - c.y) < 280).map((n) => n.node).sort();
-        const key = near.join(' ');
-        if (near.length >= 2 && !spotsTried.includes(key) && (!spot || near.length > spot.count)) spot = { ...c, key, count: near.length };
-      }
-      if (spot) {
-        spotsTried.push(spot.key);
-        await point(Math.round(spot.x), Math.round(spot.y));
-        await page.mouse.down({ button: 'right' });
-        await frames();
-        for (let k = 1; k <= 6; k++) {
-          const [px, py] = await toPage(spot.x + (640 - spot.x) * k / 6, spot.y + (512 - spot.y) * k / 6);
-          await page.mouse.move(px, py);
-          await frames(2);
-        }
-        await page.mouse.up({ button: 'right' });
-        await frames();
-        base = await view();
-        if (!base || base.length < 2) fail('too few nodes on screen to see a zoom');
-      }
-      await point(640, 500);
-      // Two notches upwards, as a mouse wheel reports them (100 px each): two steps in.
-      for (let k = 0; k < 2; k++) { await page.mouse.wheel(0, -100); await frames(2); }
-      await sleep(1500);
-      await shot();
-      out = null; zoom = 0;
-      for (const z of [0.5, 0.625, 0.75, 0.875, 1, 1.125, 1.25, 1.375, 1.5]) {   // the wheel's steps
-        const seen = read(z);
-        if (seen && (!out || seen.matched > out.matched)) { out = seen; zoom = z; }
-      }
-      // Two nodes on screen at both zooms, their distance before and after.
-      both = (out || []).filter((n) => base.some((b) => b.node === n.node));
-    }
-    const [na, nb] = both.length >= 2 ? [both[0].node, both[1].node] : [base[0].node, base[1].node];
-    const s0 = pairSpread(base, na, nb), s1 = pairSpread(out, na, nb);
-    await shot('zoomed');
+    // The wheel zooms: two notches upwards, as a mouse wheel reports them (100 px each), are two
+    // steps in, to 1.25 (a raw 100 px per notch would go to the deepest zoom, 1.5, reversed to
+    // the widest, 0.5); the eye reads the map drawn at that zoom. The wheel's click brings 1 back.
+    await point(640, 500);
+    for (let k = 0; k < 2; k++) { await page.mouse.wheel(0, -100); await frames(2); }
+    const zoomed = await settledZoom();
+    console.log(`wheel: two notches upwards gave zoom ${zoomed.camera.zoom}`);
+    if (Math.abs(zoomed.camera.zoom - 1.25) > 0.001) fail(`two notches of the wheel upwards gave zoom ${zoomed.camera.zoom}, not 1.25`);
+    await confirmMap('the map zoomed by the wheel', zoomed, 'zoomed');
     await click(640, 500, 'middle');
-    await sleep(1500);
-    const back = await view();
-    console.log(`wheel: nodes ${na} and ${nb} ${Math.round(s0)} px apart; zoomed, the map read at zoom ${zoom} ` +
-                `(${out ? out.matched : 0} markers), those nodes ${Math.round(s1)} px apart; ` +
-                `after the wheel's click ${back ? back.length : 0} nodes read`);
-    if (!out || out.matched < 2) fail('after the wheel the eye reads no map at any zoom');
-    if (zoom === 1 || !(s1 > 0 && Math.abs(s1 - s0) > 0.1 * s0)) fail('the wheel did not zoom the map');
-    // 1.25: a raw 100 px per notch would have gone to the deepest zoom (1.5), reversed to the widest (0.5).
-    if (zoom < 1.125 || zoom > 1.375) fail(`two notches of the wheel upwards gave zoom ${zoom}, not about 1.25`);
-    if (!back || back.length < 2) fail('the wheel click did not bring the usual zoom back');
+    const unzoomed = await settledZoom();
+    if (unzoomed.camera.zoom !== 1) fail(`the wheel's click left zoom ${unzoomed.camera.zoom}, not 1`);
+    await confirmMap('the map after the wheel\'s click', unzoomed);
 
     await shipInfoOpensAndShuts('');
-    await toSummary();
+    await mapFree('the map free before Escape');
+    await tapKey('Escape');
+    const summary = await until('Escape pressed once ended the game', (t) => t.screen === SCREEN_SUMMARY);
+    const prompt = await continueUp('the summary\'s CONTINUE after Escape');
+    const summaryFrames = prompt.frame - summary.frame;
     await shot('summary');
     await heldClick(...CONTINUE);
-    if (!(await waitFor(90, () => hovered(...TITLE_START)))) fail('no title after CONTINUE');
-    await shot('title_again');
+    await until('one click on CONTINUE went back to the title', (t) => t.screen === SCREEN_TITLE && t.shows(TITLE_MENU));
+    if (!(await waitFor(30, () => hovered(...TITLE_START)))) fail('the game is on the title but the picture shows no START GAME');
     if (await hovered(...TITLE_EXIT) === false) fail('EXIT does not glow under the pointer');
     if (await hovered(640, 300)) fail('the title glows where there is no item');
+    await shot('title_again');
     console.log('summary, CONTINUE, title again');
 
-    // The fullscreen button: the stage fills the screen and the picture still fits it at 5:4.
+    // The fullscreen button: on this touch screen the page fills the screen with its bar, so the
+    // key buttons stay at hand, and the picture still fits at 5:4.
     await page.click('#fullscreen');
     await sleep(500);
-    const inFull = await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+    const inFull = await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.tagName);
     const fullBox = await canvas.boundingBox();
     const screen = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
     console.log(`fullscreen: ${inFull}, canvas ${fullBox.width}x${fullBox.height} in ${screen.join('x')}`);
-    if (inFull !== 'stage') fail('the fullscreen button did not go fullscreen');
+    if (inFull !== 'BODY') fail('the fullscreen button did not put the page and its bar fullscreen on a touch screen');
     if (Math.abs(fullBox.width / fullBox.height - 1.25) > 0.01 || fullBox.width > screen[0] + 0.5 || fullBox.height > screen[1] + 0.5)
       fail('the picture does not fit the full screen at 5:4');
+    await keysFit('fullscreen', ...screen);
     await page.evaluate(() => document.exitFullscreen());
     await sleep(500);
 
     await phoneSizes();
     cdp = await context.newCDPSession(page);
     fingers = true;
-    await touchRound();
+    await touchRound(summaryFrames);
 
     // Every file fetched after the title arrived and went into the bank or a music track, no
     // sound was asked for before its file was there, and the log holds no error for any of them.
