@@ -150,12 +150,15 @@ async function pageTouches(type, points = []) {
   await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
 }
 
-// Touches at places in the game's pixels.
-async function touches(type, points = []) {
-  const onPage = [];
-  for (const [x, y] of points) onPage.push(await toPage(x, y));
-  await pageTouches(type, onPage);
+// Places in the game's pixels on the page.
+async function onPage(points) {
+  const out = [];
+  for (const [x, y] of points) out.push(await toPage(x, y));
+  return out;
 }
+
+// Touches at places in the game's pixels.
+async function touches(type, points = []) { await pageTouches(type, await onPage(points)); }
 
 // A touch with no length, the mouse's pointer parked elsewhere first: the
 // finger alone must bring the pointer to the place it clicks.
@@ -524,8 +527,9 @@ async function touchRound(summaryFrames) {
   const turns = await page.evaluate(() => window.zvTurns.join(' '));
   const pinched = await settledZoom();
   await confirmMap('the pinched map', pinched, 'pinched');
-  await touches('touchStart', twoFingers([640, 500], 120));
-  await touches('touchEnd');
+  // Both fingers' places found first: the page tells a tap by the time between its touches.
+  await pageTouches('touchStart', await onPage(twoFingers([640, 500], 120)));
+  await pageTouches('touchEnd');
   await frames(3);
   const back = await settledZoom();
   console.log(`pinch: wheel turns sent ${turns}; zoom ${base.camera.zoom} to ${pinched.camera.zoom}, nodes ${na} and ${nb} ` +
