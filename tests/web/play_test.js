@@ -552,14 +552,17 @@ async function touchRound(summaryFrames) {
   await until('a tap on LEAVE closed the trade', (t) => !t.modal);
 
   // The Hold button: a finger on it holds Z down, and the summary holds CONTINUE back while it
-  // rests, well past when it came without (summaryFrames); lifted, CONTINUE comes. The game is
+  // rests, well past when it came without: twice the frames it took unheld (summaryFrames), and
+  // a second at least, over twice its fade's 25 ticks (the page's clock runs the game at the
+  // wall's time, however few frames a slow machine draws); lifted, CONTINUE comes. The game is
   // ended with the mouse on End game: a second finger's touch while one rests is no tap.
   await pageTouches('touchStart', [await middleOf('#key-hold')]);
   await until('a finger on the Hold button held Z down', (t) => t.held === 1);
   await page.mouse.click(...(await middleOf('#key-escape')));
   const ended = await until('a click on End game ended the tutorial', (t) => t.screen === SCREEN_SUMMARY);
-  const wait = 2 * summaryFrames + 10;
-  const held = await until(`the summary ${wait} frames on, the finger still on Hold`, (t) => t.frame >= ended.frame + wait || t.shows(CONTINUE_MENU));
+  const wait = 2 * summaryFrames + 10, second = Date.now() + 1000;
+  const held = await until(`the summary ${wait} frames and a second on, the finger still on Hold`,
+                           (t) => (t.frame >= ended.frame + wait && Date.now() >= second) || t.shows(CONTINUE_MENU));
   await shot('summary_held');
   if (held.shows(CONTINUE_MENU) || held.held !== 1) fail(`CONTINUE came with a finger on the Hold button: ${describe(held)}`);
   await pageTouches('touchEnd');
