@@ -734,10 +734,11 @@ async function playThrough(url) {
       await sleep(100);
     }
     await answerEvents();
-    const arrived = await until(`the camera followed the ship to node ${there.node}`, (t) => {
+    // At rest before the eye looks: a shot of a camera still easing shows the map where it was.
+    const arrived = await settled(`the camera followed the ship to node ${there.node} and came to rest`, (t) => {
       const m = t.at(there.node);
       return m && Math.hypot(m.x - 640, m.y - 512) < 200 && t.ship.node === there.node;
-    });
+    }, sameCamera);
     await confirmMap(`the ship at node ${there.node}`, arrived, 'arrived');
     console.log(`travel: arrived at node ${there.node}, drawn at ${arrived.at(there.node).x},${arrived.at(there.node).y}`);
 
