@@ -3,10 +3,10 @@
 //
 // NOTES: the test puts the seed on the page before the game loads (window.zvSeed, from
 // Playwright's addInitScript); a probe page without one stops at once, so no test plays a
-// galaxy it did not choose. Every game starts from that seed, not only the first: the summary's
-// frames seed the generator again, and the last of them comes just before the next galaxy is
-// made, so a test's second round plays the galaxy of its first. probe_describe's text is on
-// Module.zvState after every frame.
+// galaxy it did not choose. Every game starts from that seed, not only the first: the generator
+// is seeded again after a summary's last frame, just before the next galaxy is made, so a test's
+// second round plays the galaxy of its first. probe_describe's text is on Module.zvState after
+// every frame.
 // Only the probe page (build-web/probe-site/, cmake/web_probe.cmake) is linked from this; the
 // player's page has none of it.
 #include <emscripten.h>   // Required for: EM_JS()
@@ -31,7 +31,7 @@ static uint64_t galaxy_seed;
 
 static void write_state()
 {
-    if (game.screen == SCREEN_SUMMARY) probe_seed(galaxy_seed);
+    if (probe_new_game_next()) probe_seed(galaxy_seed);
     probe_describe(state_text, sizeof state_text);
     publish_state(state_text);
 }

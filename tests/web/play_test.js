@@ -77,6 +77,7 @@ function parseState(text) {
     switch (word) {
       case 'frame': s.frame = n[0]; break;
       case 'screen': s.screen = n[0]; break;
+      case 'fade': s.fade = n[0]; break;
       case 'play_over': s.playOver = n[0]; s.crt = n[4]; break;
       case 'menu': s.menu = n[0]; s.modal = n[2]; s.item = n[4]; break;
       case 'menus': s.menus = n; break;
@@ -499,7 +500,7 @@ async function tutorialTrade() {
 
 // The round once more, by touch alone (the mouse only parks the pointer away
 // before each tap, and points for the eye's looks), the page's key buttons among it.
-async function touchRound(summaryFrames) {
+async function touchRound() {
   await crtButtonOnTitle();
   await tap(...TITLE_START);
   const started = await until('a tap on START GAME started a game', (t) => t.screen === SCREEN_PLAY);
@@ -552,23 +553,21 @@ async function touchRound(summaryFrames) {
   await until('a tap on LEAVE closed the trade', (t) => !t.modal);
 
   // The Hold button: a finger on it holds Z down, and the summary holds CONTINUE back while it
-  // rests, well past when it came without: twice the frames it took unheld (summaryFrames), and
-  // a second at least, over twice its fade's 25 ticks (the page's clock runs the game at the
-  // wall's time, however few frames a slow machine draws); lifted, CONTINUE comes. The game is
-  // ended with the mouse on End game: a second finger's touch while one rests is no tap.
+  // rests, ten frames and more after its fade has cleared (without it CONTINUE comes then);
+  // lifted, CONTINUE comes. The game is ended with the mouse on End game: a second finger's
+  // touch while one rests is no tap.
   await pageTouches('touchStart', [await middleOf('#key-hold')]);
   await until('a finger on the Hold button held Z down', (t) => t.held === 1);
   await page.mouse.click(...(await middleOf('#key-escape')));
-  const ended = await until('a click on End game ended the tutorial', (t) => t.screen === SCREEN_SUMMARY);
-  const wait = 2 * summaryFrames + 10, second = Date.now() + 1000;
-  const held = await until(`the summary ${wait} frames and a second on, the finger still on Hold`,
-                           (t) => (t.frame >= ended.frame + wait && Date.now() >= second) || t.shows(CONTINUE_MENU));
+  await until('a click on End game ended the tutorial', (t) => t.screen === SCREEN_SUMMARY);
+  const cleared = await until('the summary\'s fade cleared, a finger on Hold', (t) => (t.screen === SCREEN_SUMMARY && t.fade === 0) || t.shows(CONTINUE_MENU));
+  const held = await until('the summary ten frames after its fade, the finger still on Hold',
+                           (t) => t.frame >= cleared.frame + 10 || t.shows(CONTINUE_MENU));
   await shot('summary_held');
   if (held.shows(CONTINUE_MENU) || held.held !== 1) fail(`CONTINUE came with a finger on the Hold button: ${describe(held)}`);
   await pageTouches('touchEnd');
   const lifted = await continueUp('CONTINUE came once the finger lifted from Hold');
-  console.log(`Hold: CONTINUE held back for ${held.frame - ended.frame} frames (it came ${summaryFrames} frames into the summary unheld), ` +
-              `shown ${lifted.frame - held.frame} frames after the lift`);
+  console.log(`Hold: CONTINUE held back ${held.frame - cleared.frame} frames past the summary's fade, shown ${lifted.frame - held.frame} frames after the lift`);
   await tap(...CONTINUE);
   await until('a tap on CONTINUE after the tutorial went back to the title', (t) => t.screen === SCREEN_TITLE && t.shows(TITLE_MENU));
   console.log('touch round: CRT button, START GAME, drag, pinch, two-finger tap, SHIP INFO, End game, CONTINUE, TUTORIAL, a trade, Hold, all by touch');
@@ -766,9 +765,8 @@ async function playThrough(url) {
     await shipInfoOpensAndShuts('');
     await mapFree('the map free before Escape');
     await tapKey('Escape');
-    const summary = await until('Escape pressed once ended the game', (t) => t.screen === SCREEN_SUMMARY);
-    const prompt = await continueUp('the summary\'s CONTINUE after Escape');
-    const summaryFrames = prompt.frame - summary.frame;
+    await until('Escape pressed once ended the game', (t) => t.screen === SCREEN_SUMMARY);
+    await continueUp('the summary\'s CONTINUE after Escape');
     await shot('summary');
     await heldClick(...CONTINUE);
     await until('one click on CONTINUE went back to the title', (t) => t.screen === SCREEN_TITLE && t.shows(TITLE_MENU));
@@ -796,7 +794,7 @@ async function playThrough(url) {
     await phoneSizes();
     cdp = await context.newCDPSession(page);
     fingers = true;
-    await touchRound(summaryFrames);
+    await touchRound();
 
     // Every file fetched after the title arrived and went into the bank or a music track, no
     // sound was asked for before its file was there, and the log holds no error for any of them.
