@@ -146,9 +146,10 @@ async function heldClick(x, y) {   // held across frames, as a hand holds it
 
 async function tapKey(key) { await page.keyboard.press(key); await frames(); }
 
-// Touches at places in the page's own pixels; an end lifts every finger.
-async function pageTouches(type, points = []) {
-  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+// Touches at places in the page's own pixels; an end lifts every finger. at: the event's own
+// time (seconds since the epoch), as a touch screen stamps it, whenever the busy page takes it.
+async function pageTouches(type, points = [], at = undefined) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })), ...(at ? { timestamp: at } : {}) });
 }
 
 // Places in the game's pixels on the page.
@@ -528,9 +529,10 @@ async function touchRound() {
   const turns = await page.evaluate(() => window.zvTurns.join(' '));
   const pinched = await settledZoom();
   await confirmMap('the pinched map', pinched, 'pinched');
-  // Both fingers' places found first: the page tells a tap by the time between its touches.
-  await pageTouches('touchStart', await onPage(twoFingers([640, 500], 120)));
-  await pageTouches('touchEnd');
+  // A tap of 50 ms by the touches' own times: the page tells a tap by the time between them.
+  const tapAt = Date.now() / 1000;
+  await pageTouches('touchStart', await onPage(twoFingers([640, 500], 120)), tapAt);
+  await pageTouches('touchEnd', [], tapAt + 0.05);
   await frames(3);
   const back = await settledZoom();
   console.log(`pinch: wheel turns sent ${turns}; zoom ${base.camera.zoom} to ${pinched.camera.zoom}, nodes ${na} and ${nb} ` +
