@@ -28,9 +28,12 @@ set_target_properties(zorvantis_probe_page PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/probe-site
   LINK_DEPENDS ${ZV_WEB_STAMP})
 
-# After the site is whole (its service worker written last), and after the probe's link.
+# After the site is whole (its service worker written last), and after the probe's link; the
+# page is written again with the probe's own sizes, which its progress bar counts.
 add_custom_target(zorvantis_probe_site
   COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_BINARY_DIR}/site -DPROBE=${CMAKE_BINARY_DIR}/probe-site
           -P ${CMAKE_SOURCE_DIR}/cmake/web_probe.cmake
+  COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_BINARY_DIR}/probe-site -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/index.html
+          -DLATE=${CMAKE_SOURCE_DIR}/tools/web_late_files.txt -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
   VERBATIM)
 add_dependencies(zorvantis_probe_site zorvantis_probe_page zorvantis_offline)
