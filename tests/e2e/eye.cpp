@@ -356,12 +356,7 @@ static int cmd_panel(const Picture &p, const Picture &before, int x, int y, int 
 
 static int cmd_lum(const Picture &p, int x, int y, int w, int h)
 {
-    double sum = 0.0;
-    int all = 0;
-    for (int yy = y; yy < y + h; yy++)
-        for (int xx = x; xx < x + w; xx++)
-            if (p.inside(xx, yy)) { sum += lum(p, xx, yy); all++; }
-    printf("%.1f\n", all ? sum / all : 0.0);
+    printf("%.1f\n", mean_lum(p, x, y, w, h));
     return 0;
 }
 

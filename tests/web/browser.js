@@ -111,4 +111,14 @@ function retried(what) {
   if (process.env.ZV_TEST_DIR) fs.appendFileSync(path.join(process.env.ZV_TEST_DIR, 'retries.txt'), what + '\n');
 }
 
-module.exports = { launch, serve, retried, toPagePoint, animationFrames, pointAt };
+// Asks `what` every 0.4 s until it answers true (true) or the seconds run out (false).
+async function waitFor(seconds, what) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await what()) return true;
+    await new Promise((resolve) => setTimeout(resolve, 400));
+  }
+  return false;
+}
+
+module.exports = { launch, serve, retried, toPagePoint, animationFrames, pointAt, waitFor };

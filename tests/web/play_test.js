@@ -31,7 +31,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve, toPagePoint, animationFrames, pointAt } = require('./browser');
+const { launch, serve, toPagePoint, animationFrames, pointAt, waitFor } = require('./browser');
 
 const [siteDir, eyeBin, shotsDir] = process.argv.slice(2);
 if (!shotsDir) { console.error('usage: node play_test.js <probe-site-dir> <eye-binary> <shots-dir>'); process.exit(2); }
@@ -370,14 +370,6 @@ async function continueUp(what) {
   return s;
 }
 
-async function waitFor(seconds, what) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    if (await what()) return true;
-    await sleep(400);
-  }
-  return false;
-}
 
 // The page's key buttons: on screen, out of the picture, big enough for a finger.
 async function keysFit(where, width, height) {

@@ -13,7 +13,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve, animationFrames, pointAt } = require('./browser');
+const { launch, serve, animationFrames, pointAt, waitFor } = require('./browser');
 
 const [zip, eyeBin, shotsDir, mapPng, offlineScript, swTemplate] = process.argv.slice(2);
 if (!swTemplate) {
@@ -108,14 +108,6 @@ function yellowAt(rgb, x, y) {
   return rgb[i] > 110 && rgb[i + 1] > 110 && rgb[i + 2] < 90 && rgb[i] - rgb[i + 2] > 60;
 }
 async function hovered(x, y) { await point(x, y); await frames(); await shot(); return eye('hover', x, y).ok; }
-async function waitFor(seconds, what) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    if (await what()) return true;
-    await sleep(400);
-  }
-  return false;
-}
 async function view() {   // the nodes on screen, the one nearest the centre first
   await shot();
   const r = eye('view', mapPpm);
