@@ -61,7 +61,8 @@ start_build() {   # $1: stage; in the background, niced
 }
 
 # The first stage's build runs alone: every later one needs its packages, raylib and data.
-"$root/scripts/stages/${stages[0]}.sh" build || { echo "tests: 0 passed, 1 failed"; exit 1; }
+# Packages only later stages need install beside it (scripts/setup.sh); each later build waits for them.
+ZV_PLATFORM_PACKAGES=beside "$root/scripts/stages/${stages[0]}.sh" build || { echo "tests: 0 passed, 1 failed"; exit 1; }
 echo "== ${stages[0]}: build $(minutes $((SECONDS - build_start)))"
 for i in "${!stages[@]}"; do
   stage=${stages[$i]}

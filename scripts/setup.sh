@@ -8,6 +8,9 @@
 # the gfx/, shaders/ and sfx/ folders the build generates.
 #
 # Usage: scripts/setup.sh [build-dir]   (default: build)
+#        scripts/setup.sh --packages    the Debian packages only, every platform's
+#   ZV_PLATFORM_PACKAGES=beside   the packages only other platforms need install in the
+#                                 background while the game builds (test.sh's first stage)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,33 +18,60 @@ build=${1:-$root/build}
 deps=$root/.deps
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# What the game's own build and its desktop tests need.
 packages=(
   build-essential cmake ninja-build pkg-config git
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev
   libgl-dev libgl1-mesa-dri libasound2-dev
   xvfb xauth xdotool imagemagick
   googletest libgtest-dev
-  sox lame espeak-ng
-  clang libclang-rt-14-dev ccache
+  sox lame espeak-ng python3 ccache
+)
+# What only the other platforms' builds and tests need (test.sh's later stages).
+platform_packages=(
+  clang libclang-rt-14-dev             # the fuzz targets
   mingw-w64 wine wine64                # the Windows build and its tests under Wine
-  emscripten chromium python3 optipng   # the web build, its browser tests and its static server
+  emscripten chromium optipng          # the web build and its browser tests
 )
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ! command -v cargo >/dev/null 2>&1; then missing+=(cargo); fi
-if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi   # a Node.js of its own may bring npm
-if [ ${#missing[@]} -gt 0 ]; then
+# Installs those of the named packages that are missing; one install at a time (an apt lock
+# of our own, so a second setup waits for one running beside it rather than failing).
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    case $p in
+      cargo|npm) command -v "$p" >/dev/null 2>&1 || missing+=("$p") ;;   # a toolchain of its own will do
+      *) dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p") ;;
+    esac
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
   echo "setup: installing ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Without the lock's descriptor: nothing a package starts may hold the lock after it.
+  as_root apt-get update -qq 8>&-
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" 8>&-
+}
+
+mkdir -p "$deps"
+exec 8>"$deps/packages.lock"
+flock 8   # waits for an install running beside this one
+install_missing "${packages[@]}" cargo
+if [ "${1:-}" = --packages ]; then   # every package, the build left to the caller
+  install_missing "${platform_packages[@]}" npm
+  exit 0
+elif [ "${ZV_PLATFORM_PACKAGES:-now}" = beside ] && { [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; }; then
+  # test.sh's first stage: the other platforms' packages install while the game compiles;
+  # each later stage's "setup.sh --packages" waits for them. Not stopped with the run: an
+  # install cut off halfway would leave the system's packages half set up.
+  mkdir -p "$root/build-logs"
+  ( install_missing "${platform_packages[@]}" npm ) >"$root/build-logs/packages.log" 2>&1 &
+else
+  install_missing "${platform_packages[@]}" npm
 fi
+exec 8>&-
 
 # raylib 4.5 source, pinned by deps/raylib/Cargo.lock.
 export CARGO_HOME=$deps/cargo

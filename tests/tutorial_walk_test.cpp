@@ -72,6 +72,7 @@ struct Walk {
     int nodes_visited_mask;
     int battles;
     bool in_battle;
+    bool full_fill;
 };
 
 bool on_screen(Vector2 p) { return p.x > 40 && p.x < 1240 && p.y > 80 && p.y < 900; }
@@ -89,6 +90,15 @@ void walk_script(int frame, InputFrame *out, void *user)
     out->keys[KEY_ESCAPE] = 0;
     if (game.battle_timer > 0 && !w->in_battle) w->battles++;
     w->in_battle = game.battle_timer > 0;
+    // Only the frames a picture is saved from are filled in full: the title, the summary and
+    // the hint boxes at 13 and 18 while they are written, so the frame before each save is whole.
+    int32_t at = ships[0].node;
+    bool pictured = game.screen != SCREEN_PLAY ||
+                    ((at == 13 || at == 18) && text_boxes[at].active && game.battle_timer == 0);
+    if (pictured != w->full_fill) {
+        fill_one_pixel(!pictured);
+        w->full_fill = pictured;
+    }
     if (w->hand.play(out)) return;
 
     if (game.screen == SCREEN_TITLE) {
@@ -193,11 +203,15 @@ TEST_F(FramedGame, TutorialWalkFromTheTitleThroughItsHintsToTheSummary)
     Walk walk = {};
     set_input_script(walk_script, &walk);
     set_quit_handler(throw_on_quit);
+    fill_one_pixel(true);
+    bool stuck = false;
     try {
         run_screens();
     } catch (const ScriptRanOut &) {
-        FAIL() << "the walk got stuck at node " << ships[0].node << " on screen " << game.screen;
+        stuck = true;
     }
+    fill_one_pixel(false);
+    ASSERT_FALSE(stuck) << "the walk got stuck at node " << ships[0].node << " on screen " << game.screen;
     EXPECT_TRUE(walk.title_saved);
     EXPECT_TRUE(walk.gift_box_saved);
     EXPECT_TRUE(walk.last_box_saved);

@@ -58,6 +58,8 @@ function(zv_add_gtest target)
   add_executable(${target} ${arg_SOURCES})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE zorvantis_core GTest::gtest GTest::gtest_main)
+  # GoogleTest's header is a second or more of every test file's compile: parsed once per binary.
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   add_dependencies(${target} zorvantis_data)
   # CTest runs each case through isolate.sh (GoogleTest's emulator hook); the environment is
   # passed the same way, as GoogleTest's PROPERTIES cannot carry a list.

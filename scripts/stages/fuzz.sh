@@ -6,6 +6,6 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tests/tether.sh"   # ends with test.sh, and so does what it runs
 case $1 in
-  build) "$root/scripts/run_fuzz.sh" --build ;;
+  build) "$root/scripts/setup.sh" --packages && "$root/scripts/run_fuzz.sh" --build ;;
   test)  "$root/scripts/run_fuzz.sh" "${ZV_FUZZ_SECONDS:-60}" ;;
 esac

@@ -9,6 +9,6 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tests/tether.sh"   # ends with test.sh, and so does what it runs
 case $1 in
-  build) "$root/scripts/release.sh" --pack-only ;;
+  build) "$root/scripts/setup.sh" --packages && "$root/scripts/release.sh" --pack-only ;;
   test)  "$root/scripts/run_tests.sh" "$root/build" -L '^release$' ;;
 esac

@@ -7,7 +7,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tests/tether.sh"   # ends with test.sh, and so does what it runs
 case $1 in
-  build) "$root/scripts/build_windows.sh" "$root/build-win64" "$root/build" ;;
+  build) "$root/scripts/setup.sh" --packages && "$root/scripts/build_windows.sh" "$root/build-win64" "$root/build" ;;
   # Each Wine test starts a display of its own (isolate.sh); the shared one run_tests.sh adds goes unused.
   test)  "$root/scripts/run_tests.sh" "$root/build-win64" -L '^windows$' ;;
 esac
