@@ -136,10 +136,11 @@ function loadingStatus(text) {
   }
 }
 
+const wasmFetch = new AbortController();
 function startLoading() {
   loading.hidden = false;
   showProgress();
-  wasmResponse = fetch('zorvantis.wasm').then((response) => {
+  wasmResponse = fetch('zorvantis.wasm', { signal: wasmFetch.signal }).then((response) => {
     if (!response.ok) throw new Error(`zorvantis.wasm: HTTP ${response.status}`);
     const reader = response.body.getReader();
     const counted = new ReadableStream({
@@ -166,6 +167,13 @@ function instantiateFetchedWasm(imports, receive) {
 }
 
 function loadingDone() { loading.hidden = true; }
+
+// No game after all (no WebGL): the code's fetch is called off.
+function stopLoading() {
+  wasmFetch.abort();
+  wasmResponse.catch(() => {});
+  loadingDone();
+}
 // --- end of download progress ------------------------------------------------------
 
 // The files the title does not need (tools/web_late_files.txt: the voice clips, the menus'
@@ -209,42 +217,52 @@ const lateFilesFetched = new Promise((resolve) => { lateFilesStarted = resolve; 
   next();
 }));
 
-function hasWebGL() {
+// The game's own WebGL context, made here while its code is on the way: the browser's first
+// context costs a few hundred milliseconds (its GPU process starts), and made at start-up it
+// held up the title. The game then asks for the same context (the attributes Emscripten's GLFW
+// asks for raylib's window, checked by the browser test) and is handed this one. No context:
+// no WebGL, and the game is not loaded.
+const GAME_CONTEXT = { antialias: false, alpha: true, depth: true, stencil: true };
+function prepareWebGL() {
   try {
-    const probe = document.createElement('canvas');
-    return !!(window.WebGLRenderingContext && probe.getContext('webgl'));
+    return !!(window.WebGLRenderingContext && canvas.getContext('webgl', GAME_CONTEXT));
   } catch (e) {
     return false;
   }
 }
 
-if (!hasWebGL()) {
-  say('ZORVANTIS needs WebGL, and this browser has none to offer.\n' +
-      'Turn on hardware acceleration in the browser\'s settings, or try another browser.');
-} else {
-  window.Module = {
-    canvas,
-    zvComing: lateComing,
-    setStatus(text) { loadingStatus(text); if (text) say(text.replace(/\(.*\)/, '').trim() || 'Loading ZORVANTIS\u2026'); },
-    instantiateWasm: instantiateFetchedWasm,
-    onRuntimeInitialized() {
-      mark('running');
-      loadingDone(); say(''); canvas.focus(); lateFilesStarted();
-      // Start-up and the first frame's work run before the timeout; the title's first frame is
-      // drawn in the next animation frame and on screen by the one after.
-      setTimeout(() => {
-        mark('startedUp');
-        requestAnimationFrame(() => requestAnimationFrame(() => mark('titleShown')));
-      }, 0);
-    },
-    onExit() { say('ZORVANTIS has ended.\nReload the page to play again.'); },
-    onAbort(what) { loadingDone(); say('ZORVANTIS stopped with an error:\n' + what); },
-  };
-  offlineRelease(() => {
-    mark('load');
-    startLoading();
-    const script = document.createElement('script');
-    script.src = 'zorvantis.js';
-    document.body.appendChild(script);
-  });
-}
+const gameModule = {
+  canvas,
+  zvComing: lateComing,
+  setStatus(text) { loadingStatus(text); if (text) say(text.replace(/\(.*\)/, '').trim() || 'Loading ZORVANTIS\u2026'); },
+  instantiateWasm: instantiateFetchedWasm,
+  onRuntimeInitialized() {
+    mark('running');
+    loadingDone(); say(''); canvas.focus(); lateFilesStarted();
+    // Start-up and the first frame's work run before the timeout; the title's first frame is
+    // drawn in the next animation frame and on screen by the one after.
+    setTimeout(() => {
+      mark('startedUp');
+      requestAnimationFrame(() => requestAnimationFrame(() => mark('titleShown')));
+    }, 0);
+  },
+  onExit() { say('ZORVANTIS has ended.\nReload the page to play again.'); },
+  onAbort(what) { loadingDone(); say('ZORVANTIS stopped with an error:\n' + what); },
+};
+
+// The code is on the line before the context is made, so the line never waits for it.
+offlineRelease(() => {
+  mark('load');
+  startLoading();
+  if (!prepareWebGL()) {
+    stopLoading();
+    say('ZORVANTIS needs WebGL, and this browser has none to offer.\n' +
+        'Turn on hardware acceleration in the browser\'s settings, or try another browser.');
+    return;
+  }
+  mark('context');
+  window.Module = gameModule;
+  const script = document.createElement('script');
+  script.src = 'zorvantis.js';
+  document.body.appendChild(script);
+});

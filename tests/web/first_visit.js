@@ -123,8 +123,9 @@ async function visit(url, line) {
       else if (Date.now() - quietSince > 5000) break;
       await sleep(100);
     }
+    const marks = await page.evaluate(() => window.zvTimes || null).catch(() => null);
     return { running, title, lastByte, lastLateByte, files: [...files.entries()], late: [...late.entries()],
-             progressSeen: barSteps > 0, barBack };
+             progressSeen: barSteps > 0, barBack, marks };
   } finally {
     await close();
   }
@@ -199,6 +200,10 @@ async function laterVisits(url) {
                     ` game running (first log line) ${list.map((v) => s1(v.running)).join(' / ')} s;` +
                     ` title on screen ${list.map((v) => s1(v.title)).join(' / ')} s` +
                     (lateTotal > 0 ? `; after it ${mb(lateTotal)} MB, the last byte at ${list.map((v) => s1(v.lastLateByte)).join(' / ')} s` : ''));
+        for (const v of list) {
+          if (v.marks) console.log('  the page\'s own moments (ms from the navigation): ' +
+                                   Object.entries(v.marks).map(([name, ms]) => `${name} ${Math.round(ms)}`).join(', '));
+        }
       }
     });
   });

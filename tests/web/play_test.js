@@ -596,6 +596,21 @@ async function playThrough(url) {
       });
     });
 
+    // Every WebGL context asked of the game's canvas: the page's own, made while the code is on
+    // the way, and the game's, which must ask for the same one to be handed it.
+    await page.addInitScript(() => {
+      window.zvContexts = [];
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, attributes) {
+        const context = getContext.call(this, kind, attributes);
+        if (this.id === 'canvas') {
+          const first = window.zvContexts.length > 0 ? window.zvContexts[0].context : context;
+          window.zvContexts.push({ kind, attributes: { ...attributes }, context, same: context === first });
+        }
+        return context;
+      };
+    });
+
     await page.goto(url);
     canvas = page.locator('#canvas');
     if (!(await waitFor(90, async () => logLines.some((l) => l.startsWith('Gamepad name'))))) fail('the game did not start (no log line in the console)');
@@ -608,6 +623,13 @@ async function playThrough(url) {
       return { value: p.value, max: p.max, shown: !document.getElementById('loading').hidden };
     });
     const codeAndData = ['zorvantis.wasm', 'zorvantis.data'].reduce((n, f) => n + fs.statSync(path.join(siteDir, f)).size, 0);
+    // The page made the game's context before the game ran, with what the game asks for.
+    const contexts = await page.evaluate(() => window.zvContexts.map(({ kind, attributes, same }) => ({ kind, attributes, same })));
+    const keys = ['alpha', 'antialias', 'depth', 'stencil'];
+    const asked = contexts.map((c) => `${c.kind} ${keys.map((k) => `${k}:${c.attributes[k]}`).join(' ')}`);
+    console.log(`WebGL contexts asked of the canvas: ${asked.join('; then ')}`);
+    if (contexts.length !== 2 || asked[0] !== asked[1] || !contexts[1].same)
+      fail('the page did not make the context the game asks for before the game ran');
     console.log(`progress bar: ${bar.value} of ${bar.max} bytes at the start, ${bar.shown ? 'still shown' : 'gone'}`);
     if (bar.shown) fail('the progress bar still covers the game');
     if (bar.value !== codeAndData || bar.max !== codeAndData) fail(`the progress bar did not count the ${codeAndData} bytes of code and data`);
