@@ -200,6 +200,38 @@ TEST_F(Crew, CountIsRecountedFromThePoolPerShipAndType)
     EXPECT_EQ(count_crew(2), 2);
 }
 
+// The per-tick count of every ship at once gives each active ship what count_crew gives it,
+// and leaves slots not in play as they were.
+TEST_F(Crew, EveryActiveShipCountedAtOnceAsAlone)
+{
+    ships[0].active = 1;
+    patrol_at_rest(2);
+    patrol_at_rest(31);
+    assign_crew(0, GLOAMER);
+    assign_crew(2, GRUNT);
+    assign_crew(2, SHIELD_GOON);
+    assign_crew(31, SIREN);
+    int32_t stray = acquire_actor(0, 0, 0, 0, false);
+    actors[stray].ship = 2;             // owned but not crew
+    ships[2].crew_by_type[SIREN] = 9;   // stale tallies
+    ships[5].crew_total = 4;            // a slot not in play
+    ships[5].crew_by_type[GRUNT] = 4;
+
+    count_active_crews();
+    Ship at_once[MAX_SHIPS];
+    memcpy(at_once, ships, sizeof ships);
+    for (int32_t slot : { 0, 2, 31 }) {
+        count_crew(slot);
+        EXPECT_EQ(at_once[slot].crew_total, ships[slot].crew_total) << "ship " << slot;
+        EXPECT_EQ(memcmp(at_once[slot].crew_by_type, ships[slot].crew_by_type, sizeof ships[slot].crew_by_type), 0)
+            << "ship " << slot;
+    }
+    EXPECT_EQ(at_once[2].crew_total, 2);
+    EXPECT_EQ(at_once[2].crew_by_type[SIREN], 0);
+    EXPECT_EQ(at_once[5].crew_total, 4);
+    EXPECT_EQ(at_once[5].crew_by_type[GRUNT], 4);
+}
+
 TEST_F(Crew, BadShipSlotsAreRefusedAndLogged)
 {
     EXPECT_EQ(count_crew(32), -1);

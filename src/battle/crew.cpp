@@ -82,6 +82,23 @@ int32_t count_crew(int32_t ship)
     return total;
 }
 
+void count_active_crews()
+{
+    for (Ship &s : ships) {
+        if (!s.active) continue;
+        for (int32_t &n : s.crew_by_type) n = 0;
+        s.crew_total = 0;
+    }
+    // One pass over the pool for all ships: the tallies count_crew would give each active one.
+    for (const Actor &a : actors) {
+        if (!a.in_use || (uint32_t)a.ship >= MAX_SHIPS || (uint32_t)a.crew_type >= CREW_TYPES) continue;
+        Ship &s = ships[a.ship];
+        if (!s.active) continue;
+        s.crew_by_type[a.crew_type] += 1;
+        s.crew_total += 1;
+    }
+}
+
 void load_coffin(int32_t ship, int32_t crew)
 {
     if ((uint32_t)ship >= MAX_SHIPS) {

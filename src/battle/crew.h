@@ -39,6 +39,7 @@ extern Gun gun_table[CREW_TYPES];                  // rewritten by every new gam
 
 void reset_gun_table();                            // write the weapons' standard values
 int32_t count_crew(int32_t ship);                  // recount a ship's crew from the pool; -1 bad slot
+void count_active_crews();                         // count_crew for every active ship, every tick
 void load_coffin(int32_t ship, int32_t crew);      // push a dead type; the ninth drops the oldest
 void unload_coffin(int32_t ship);                  // throw the front body out and shift the queue
 int32_t clone_ship(int32_t ship, int32_t keep);    // fading copy (keep) or wreck; actor slot or -1

@@ -499,9 +499,15 @@ static int32_t spin_and_pulse()
     return pulsing;
 }
 
+// Whether a star may still glow: only glow_stars lights them, so with no ring and none
+// glowing the next tick has nothing to fade and skips the stars.
+static bool stars_glowing = true;
+
 // Stars within 15 units of the pulse ring flare, then fade over about 130 ticks.
 static void glow_stars(int32_t pulsing)
 {
+    if (pulsing < 0 && !stars_glowing) return;
+    bool glowing = false;
     int32_t px = 0, py = 0;
     float radius = 0.0f;
     if (pulsing >= 0) {
@@ -509,24 +515,33 @@ static void glow_stars(int32_t pulsing)
         py = (int32_t)nodes[pulsing].pos.y;
         radius = nodes[pulsing].pulse_radius;
     }
+    // Two units wider than the 15 each side of the ring that flare, so no star near it is missed.
+    double inner = (double)radius - 17.0, outer = (double)radius + 17.0;
+    double near_in = inner > 0.0 ? inner * inner : 0.0, near_out = outer * outer;
     for (int32_t layer = 0; layer < STAR_LAYERS; layer++) {
         int32_t count = layer_star_count(layer);
         for (int32_t j = 0; j < count; j++) {
             Star &star = stars[layer][j];
             if (pulsing >= 0) {
                 Vector2 at = star_shown_pos(star, layer);
-                int32_t d = int_distance((int32_t)at.x, (int32_t)at.y, px, py);
-                if (fabsf((float)d - radius) < 15.0f) {
+                double dx = (double)((int32_t)at.x - px), dy = (double)((int32_t)at.y - py);
+                double squared = dx * dx + dy * dy;
+                // Most stars lie far from the ring: the square root is taken only near it.
+                if (squared >= near_in && squared <= near_out &&
+                    fabsf((float)int_distance((int32_t)at.x, (int32_t)at.y, px, py) - radius) < 15.0f) {
                     star.glow = 0.9925f;
+                    glowing = true;
                     continue;
                 }
             }
             if (star.glow > 0.0f) {
                 star.glow -= 0.0075f;
                 if (star.glow < 0.0f) star.glow = 0.0f;
+                glowing = glowing || star.glow > 0.0f;
             }
         }
     }
+    stars_glowing = glowing;
 }
 
 void animate_galaxy()

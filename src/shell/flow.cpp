@@ -183,10 +183,7 @@ void world_tick()
         animate_galaxy();
         battle_step();
     }
-    if (game.screen >= SCREEN_PLAY) {
-        for (int32_t slot = 0; slot < MAX_SHIPS; slot++)
-            if (ships[slot].active) count_crew(slot);
-    }
+    if (game.screen >= SCREEN_PLAY) count_active_crews();
     update_shader_uniforms();
     if (game.play_over == 0 && game.screen >= SCREEN_PLAY) {
         if (game.screen == SCREEN_PLAY) end_of_play_test();

@@ -13,7 +13,7 @@ work=$PWD
 # two turns.
 SEED=26 HOME_NODE=0 DEST_NODE=9
 
-start_probe $SEED
+start_probe $SEED --fill-when-looked
 title_to_play
 [ "$(st ship | cut -d" " -f1)" = $HOME_NODE ] || fail "seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"
 map_at_rest "at the start"

@@ -12,7 +12,7 @@ work=$PWD
 trap '[ -n "${pid:-}" ] && { kill -9 "$pid"; wait "$pid"; } 2>/dev/null' EXIT
 . "$(dirname "$0")/player.sh"
 
-start_probe 9
+start_probe 9 --fill-when-looked
 for _ in $(seq 60); do wid=$(xdotool search --name "ZORVANTIS v3.00" 2>/dev/null | head -n 1); [ -n "$wid" ] && break; sleep 0.5; done
 [ -n "$wid" ] || fail "no game window"
 # The window opens as always, 1280x1024, in the middle of the screen.
@@ -36,8 +36,10 @@ ox=0; oy=0
 aim "START GAME at 2x" $TITLE_START menu_item_is $TITLE_MENU 0
 # One texel of each block is the picture at 1x: there START GAME glows where the pointer is.
 shot_2x() {
-  import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
-    convert "$work/shot.ppm" -sample 50% -depth 8 "$work/half.ppm" && "$eye" hover "$work/half.ppm" 640 696 >/dev/null
+  picture_filled
+  import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || { done_looking; return 1; }
+  done_looking
+  convert "$work/shot.ppm" -sample 50% -depth 8 "$work/half.ppm" && "$eye" hover "$work/half.ppm" 640 696 >/dev/null
 }
 wait_for 5 shot_2x || fail "at 2x START GAME does not glow under the pointer"
 convert "$work/shot.ppm" -sample 50% -sample 200% "$work/blocks.ppm"

@@ -17,7 +17,7 @@ work=$PWD
 # and the patrols are seven links away or more, so none meets the ship in this game.
 SEED=9 HOME_NODE=12 PLANET_NODE=17
 
-start_probe $SEED
+start_probe $SEED --fill-when-looked
 title_to_play
 look
 [ "$(st ship | cut -d" " -f1)" = $HOME_NODE ] || fail "seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"

@@ -32,12 +32,39 @@ ox=0; oy=0
 shot() { shot_as "$work/shot.ppm"; }   # screenshot of the game's picture to $work/shot.ppm
 
 shot_as() {   # as shot, to the file given
+  picture_filled
   if [ "$ox$oy" = 00 ]; then
     import -window root -depth 8 "ppm:$1" 2>/dev/null
   else
     import -window root -crop "1280x1024+$ox+$oy" +repage -depth 8 "ppm:$1" 2>/dev/null
   fi
+  done_looking
 }
+
+# A probe started with --fill-when-looked fills its frames in one pixel unless the test looks
+# (its NOTES): picture_filled asks for whole frames and waits until one drawn since is on the
+# screen, or the game is held on one; done_looking ends the ask, unless keep_looking made it.
+# Other games draw every frame whole, and these do nothing.
+fill_when_looked=; looking_kept=
+picture_filled() {
+  [ -n "$fill_when_looked" ] || return 0
+  local asked
+  : >"$work/state.txt.look"
+  # The caller's look stays the one its questions are answered from.
+  cp "$work/now.txt" "$work/looked.txt" 2>/dev/null
+  look; asked=$(frame)
+  if ! { game_paused && [ "$(st filled)" = 1 ]; }; then
+    wait_state 10 eval '[ "$(st filled)" = 1 ] && frames_since '"$asked"' 1' ||
+      fail "no frame filled in full within 10 s of asking for one (frame $asked, then $(frame))"
+  fi
+  cp "$work/looked.txt" "$work/now.txt" 2>/dev/null
+}
+done_looking() { [ -n "$looking_kept" ] || rm -f "$work/state.txt.look"; }
+keep_looking() {   # whole frames from now until stop_looking, for a held frame's photograph
+  [ -n "$fill_when_looked" ] || return 0
+  looking_kept=1; : >"$work/state.txt.look"
+}
+stop_looking() { looking_kept=; rm -f "$work/state.txt.look"; }
 
 keep_shot() {   # keep the last screenshot under a name, for a failing test's reader
   convert "$work/shot.ppm" "${ZV_E2E_KEEP:-$work}/$1.png" 2>/dev/null
@@ -284,11 +311,13 @@ pass_time() {
   turns=$(st turns | cut -d' ' -f1)
   aim "PASS TIME" $PASS_TIME button_is $BUTTON_PASS_TIME
   shot; cp "$work/shot.ppm" "$work/before.ppm"
+  keep_looking
   hold_at "banner 3 1.00"
   click
   wait_state 20 game_paused || { release_game; fail "no frame drew the PASSING TIME banner at full strength after one click on PASS TIME at ${PASS_TIME/ /,}"; }
   shot
   release_game
+  stop_looking
   keep_shot passing_time
   "$eye" banner "$work/shot.ppm" "$work/before.ppm" || fail "the game draws the PASSING TIME banner, but the picture does not show it"
   wait_state 30 eval 'turns_are $((turns + 1)) && play_waits' || fail "no turn passed after one click on PASS TIME (turns $turns)"
@@ -382,8 +411,9 @@ find_window() {   # sets ox, oy
   fail "the game's window never came to rest"
 }
 
-start_probe() {   # SEED [--one-pixel-fill]: the probe on that seed's galaxy, its state in $work/state.txt; sets $pid
-  rm -f "$work/state.txt" "$work/now.txt" "$work/state.txt.hold"
+start_probe() {   # SEED [--one-pixel-fill | --fill-when-looked]: the probe on that seed's galaxy, its state in $work/state.txt; sets $pid
+  rm -f "$work/state.txt" "$work/now.txt" "$work/state.txt.hold" "$work/state.txt.look"
+  fill_when_looked=; [ "${2:-}" = --fill-when-looked ] && fill_when_looked=1
   game_command="${ZV_E2E_PROBE:-./zorvantis_probe} $1 state.txt ${2:-}"
   start_game
   wait_state 90 screen_is 0 || fail "the game wrote no state"

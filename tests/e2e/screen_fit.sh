@@ -35,7 +35,11 @@ geometry() {
 }
 
 shot() {   # the picture as the player sees it, brought back to 1280x1024 for the eye
-  import -window root -depth 8 "ppm:$work/screen.ppm" 2>/dev/null &&
+  picture_filled
+  import -window root -depth 8 "ppm:$work/screen.ppm" 2>/dev/null
+  local status=$?
+  done_looking
+  [ $status = 0 ] &&
     convert "$work/screen.ppm" -crop "${pw}x${ph}+${px}+${py}" +repage -resize '1280x1024!' -depth 8 "ppm:$work/shot.ppm"
 }
 
@@ -88,7 +92,7 @@ toggle_f3() {
 # probe starts is that galaxy, the fullscreen round's too.
 SEED=9 HOME_NODE=12 DEST_NODE=16
 
-start_probe $SEED
+start_probe $SEED --fill-when-looked
 for _ in $(seq 60); do wid=$(xdotool search --name "ZORVANTIS v3.00" 2>/dev/null | head -n 1); [ -n "$wid" ] && break; sleep 0.5; done
 [ -n "$wid" ] || fail "no game window"
 wait_state 20 eval 'geometry && picture_as_worked_out' || fail "the game's picture does not lie where the window says ($(st picture))"

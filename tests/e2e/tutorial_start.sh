@@ -10,7 +10,7 @@ eye=$1
 work=$PWD
 . "$(dirname "$0")/player.sh"
 
-start_probe 9
+start_probe 9 --fill-when-looked
 wait_state 90 menu_waits $TITLE_MENU || fail "no title menu waiting for a click"
 aim TUTORIAL $TITLE_TUTORIAL menu_item_is $TITLE_MENU 1
 wait_for 5 glows $TITLE_TUTORIAL || fail "TUTORIAL is lit in the game's state but does not glow where it is drawn"

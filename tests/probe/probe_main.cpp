@@ -1,12 +1,15 @@
 // probe_main.cpp -- the game for the end-to-end tests: the player's game, started on a
 // galaxy the test chose, writing what it shows to a file after every frame.
 //
-// Usage: zorvantis_probe SEED STATE_FILE [--one-pixel-fill]
+// Usage: zorvantis_probe SEED STATE_FILE [--one-pixel-fill | --fill-when-looked]
 // The file is replaced whole each frame (written beside it, then renamed), so a reader
 // never sees half of one. Every game started from the title, not only the first, is the
 // seed's galaxy. --one-pixel-fill: every draw call runs, but the rasterizer fills one
 // pixel (one_pixel_fill.h), so that software GL draws frames as fast as a player's card
-// would, for a test that reads the state alone.
+// would, for a test that reads the state alone. --fill-when-looked: so too, at most 60 frames
+// a second, except while a file STATE_FILE.look exists: then each frame is filled in full, for
+// a test that reads the state and now and then photographs the picture. The state's line
+// "filled F", before its last, says how the frame it describes was drawn (1 in full).
 //
 // A test holds the game still between two frames to photograph a passing moment (a turn's
 // banner), however slow its screenshots: while a file STATE_FILE.hold exists, the game
@@ -27,6 +30,9 @@
 static char state_path[1024];
 static char state_temp[1040];
 static char hold_path[1040];
+static char look_path[1040];
+static bool fill_when_looked;
+static bool filled_in_full = true;   // how the frame being drawn is filled
 static char state_text[PROBE_TEXT_MAX];
 static uint64_t seed;
 
@@ -46,13 +52,15 @@ static void write_text(size_t length)
     if (fclose(f) == 0 && whole) replace_file(state_temp, state_path);
 }
 
-static bool held()
+static bool file_there(const char *path)
 {
-    FILE *f = fopen(hold_path, "rb");
+    FILE *f = fopen(path, "rb");
     if (f == nullptr) return false;
     fclose(f);
     return true;
 }
+
+static bool held() { return file_there(hold_path); }
 
 // Whether the frame just described is the one the hold file waits for.
 static bool hold_here()
@@ -78,10 +86,26 @@ static void write_paused(size_t length)
     write_text(length - 4 + sizeof tail - 1);
 }
 
+// "filled F" put before the state's last line, "end".
+static size_t add_filled_line(size_t length)
+{
+    static const char tail[] = "filled 0\nend\n";
+    if (length < 4 || length - 4 + sizeof tail > sizeof state_text) return length;
+    memcpy(state_text + length - 4, tail, sizeof tail);
+    state_text[length - 4 + 7] = filled_in_full || getenv("ZV_TEST_FULL_FILL") != nullptr ? '1' : '0';
+    return length - 4 + sizeof tail - 1;
+}
+
 static void after_frame()
 {
-    size_t length = probe_describe(state_text, sizeof state_text);
+    size_t length = add_filled_line(probe_describe(state_text, sizeof state_text));
     write_text(length);
+    if (fill_when_looked) {
+        // Decided between two frames, so a frame is filled either whole or in one pixel.
+        bool looked_at = file_there(look_path);
+        if (looked_at != filled_in_full) fill_one_pixel(!looked_at);
+        filled_in_full = looked_at;
+    }
     if (probe_new_game_next()) probe_seed(seed);
     if (!hold_here()) return;
     write_paused(length);
@@ -91,16 +115,22 @@ static void after_frame()
 int main(int argc, char **argv)
 {
     bool one_pixel = argc == 4 && strcmp(argv[3], "--one-pixel-fill") == 0;
-    if (argc != 3 && !one_pixel) {
-        fprintf(stderr, "usage: zorvantis_probe SEED STATE_FILE [--one-pixel-fill]\n");
+    fill_when_looked = argc == 4 && strcmp(argv[3], "--fill-when-looked") == 0;
+    if (argc != 3 && !one_pixel && !fill_when_looked) {
+        fprintf(stderr, "usage: zorvantis_probe SEED STATE_FILE [--one-pixel-fill | --fill-when-looked]\n");
         return 2;
     }
     snprintf(state_path, sizeof state_path, "%s", argv[2]);
     snprintf(state_temp, sizeof state_temp, "%s.part", argv[2]);
     snprintf(hold_path, sizeof hold_path, "%s.hold", argv[2]);
+    snprintf(look_path, sizeof look_path, "%s.look", argv[2]);
     seed = strtoull(argv[1], nullptr, 10);
     startup();
-    if (one_pixel) fill_one_pixel(true);
+    if (one_pixel || fill_when_looked) fill_one_pixel(true);
+    // Frames nobody looks at cost little; drawn as fast as they go, they would take the
+    // processor from whatever runs beside the test. A display's rate is enough.
+    if (fill_when_looked) SetTargetFPS(60);
+    filled_in_full = !(one_pixel || fill_when_looked);
     probe_seed(seed);
     set_frame_observer(after_frame);
     run_screens();
