@@ -3,8 +3,9 @@
 //
 // NOTES: the desktop end-to-end tests ask the game itself where things are
 // (tests/probe/) and ask the eye only whether the picture shows them there
-// (marker, panel, banner, hover). Where the game tells nothing (the browser
-// tests read a galaxy seeded from the clock), view registers the camera: the
+// (marker, panel, banner, hover). Where the game tells nothing (the release
+// test plays the player's own build, its galaxy fixed by a clock held still
+// but where the camera looks not told), view registers the camera: the
 // map picture beside the game tells where every node lies in the world; the
 // node markers found in the screenshot tell where the camera looks, so every
 // node's place on the screen follows, even one hidden under a planet or a ship.

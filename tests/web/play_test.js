@@ -857,7 +857,8 @@ async function withoutWebGL(url) {
     const asked = [];
     p.on('request', (r) => asked.push(r.url()));
     await p.goto(url);
-    await p.waitForTimeout(1500);
+    // The page decides at once, in the task that shows the message: nothing is asked for later.
+    await p.locator('#notice', { hasText: 'WebGL' }).waitFor({ state: 'visible', timeout: 15000 }).catch(() => {});
     const text = await p.locator('#notice').innerText();
     await p.screenshot({ path: path.join(shotsDir, 'web_no_webgl.png') });
     console.log('without WebGL: ' + JSON.stringify(text));

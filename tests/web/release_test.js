@@ -4,6 +4,9 @@
 // hidden as it sets out; back online, a newer release served at the same address replaces
 // the kept one whole after a reload.
 //
+// The player's game seeds each galaxy from the clock; the page's clock is held still, so the
+// galaxy played is always the same one (the ship at node 22, four nodes in view).
+//
 // The newer release is this one with its page script marked and its service worker written
 // again by the build's own script under a higher version, as the build would write it.
 //
@@ -25,6 +28,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-release-'));
 const ppm = path.join(work, 'shot.ppm'), mapPpm = path.join(work, 'map.ppm');
 const live = path.join(work, 'live');   // the folder the server serves: one release, then the next
 
+const CLOCK = Date.UTC(2026, 11, 1, 12, 0, 0);   // the page's time: the galaxy every game here plays
 const TITLE_START = [640, 696], PASS_TIME = [80, 976], ITEM_0 = [660, 162], EVENT_OK = [660, 522];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function fail(message) { throw new Error(message); }
@@ -195,6 +199,7 @@ async function hiddenJourney() {
   await answerEvents();
   const nodes = await view();
   if (!nodes || nodes.length < 3) fail('no galaxy on screen');
+  console.log(`the ship at node ${nodes[0].node}; in view: ${nodes.map((n) => n.node).join(' ')}`);
   const here = nodes[0];
   const near = nodes.slice(1).filter((n) => n.x > 60 && n.x < 1220 && n.y > 70 && n.y < 900)
     .map((n) => ({ ...n, d: Math.hypot(n.x - here.x, n.y - here.y) })).filter((n) => n.d > 60)
@@ -207,8 +212,8 @@ async function hiddenJourney() {
   };
   // The first click chooses the node: the picture shows it chosen, and the route to it
   // drawn, before the second click, as a player sees it. A node chosen with no route
-  // drawn is one no route reaches (the galaxy here is the player's own, not a known one):
-  // the next nearest is chosen instead, and said. A click the picture does not answer fails.
+  // drawn is one no route reaches: the next nearest is chosen instead, and said. A click the
+  // picture does not answer fails.
   let there = null;
   for (const node of near) {
     await point(node.x, node.y);   // the pointer already there in the look before
@@ -283,6 +288,9 @@ async function hiddenJourney() {
     const browser = await launch();
     close = browser.close;
     const context = browser.context;
+    // The player's game seeds its galaxy from the clock, and a page's clock is Date.now: held
+    // still, every game here is one galaxy the test knows, whose start shows several nodes.
+    await context.addInitScript((now) => { Date.now = () => now; }, CLOCK);
     page = context.pages()[0] || await context.newPage();
     page.on('console', (m) => { if (m.type() === 'error') problems.push('console error: ' + m.text()); });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
