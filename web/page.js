@@ -108,15 +108,16 @@ const BUILD = JSON.parse(document.getElementById('build').textContent);
 
 // --- download progress ---------------------------------------------------------
 // The bar fills with the bytes of the game's code and data as they arrive, against their
-// sum as built, so it only rises and is full when the last of them is in: the data's from
-// the loader's own status figures, the code's from the page's own fetch of zorvantis.wasm
-// (begun beside zorvantis.js, not after it), which the runtime compiles as it streams in,
-// counted as it reaches the compiler (a compressing host's bytes counted unpacked).
+// sum as built, so it only rises and is full when the last of them is in. The page fetches
+// both itself, at once, before anything else: zorvantis.wasm, compiled as it streams in, and
+// zorvantis.data, handed to the loader in zorvantis.js (Module.getPreloadedPackage), which would
+// otherwise ask for it only once it runs. Bytes are counted as they arrive (a compressing
+// host's counted unpacked).
 const loading = document.getElementById('loading');
 const loadBar = document.getElementById('load-bar');
 const loadFigures = document.getElementById('load-figures');
 const fetchedBytes = { data: 0, wasm: 0 };
-let wasmResponse = null;
+let wasmCompiled = null, dataFetched = null, dataBytes = null;
 
 function showProgress() {
   const total = BUILD.beforeTitle;
@@ -126,7 +127,7 @@ function showProgress() {
   loadFigures.textContent = `${(done / 1e6).toFixed(1)} of ${(total / 1e6).toFixed(1)} MB`;
 }
 
-// Module.setStatus: the loader reports "Downloading data... (loaded/total)".
+// Module.setStatus: were the loader to fetch the data itself, it reports "(loaded/total)".
 function loadingStatus(text) {
   const figures = /\((\d+)\/(\d+)\)/.exec(text || '');
   if (figures) {
@@ -136,42 +137,59 @@ function loadingStatus(text) {
   }
 }
 
-const wasmFetch = new AbortController();
-function startLoading() {
-  loading.hidden = false;
-  showProgress();
-  wasmResponse = fetch('zorvantis.wasm', { signal: wasmFetch.signal }).then((response) => {
-    if (!response.ok) throw new Error(`zorvantis.wasm: HTTP ${response.status}`);
+// A file of the game fetched by the page, its bytes counted into the bar as they come.
+const downloads = new AbortController();
+function countedFetch(file, counter, type) {
+  return fetch(file, { signal: downloads.signal }).then((response) => {
+    if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
     const reader = response.body.getReader();
     const counted = new ReadableStream({
       async pull(controller) {
         const { done, value } = await reader.read();
-        if (done) { mark('codeIn'); controller.close(); return; }
-        fetchedBytes.wasm += value.length;
+        if (done) { mark(counter === 'wasm' ? 'codeIn' : 'dataIn'); controller.close(); return; }
+        fetchedBytes[counter] += value.length;
         showProgress();
         controller.enqueue(value);
       },
     });
-    return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+    return new Response(counted, { headers: { 'Content-Type': type } });
   });
 }
 
-// Module.instantiateWasm: the runtime takes the code the page is fetching.
+function startLoading() {
+  loading.hidden = false;
+  showProgress();
+  wasmCompiled = countedFetch('zorvantis.wasm', 'wasm', 'application/wasm').then((response) => (WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(response)
+    : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)))).then((module) => { mark('compiled'); return module; });
+  dataFetched = countedFetch('zorvantis.data', 'data', 'application/octet-stream')
+    .then((response) => response.arrayBuffer())
+    .then((bytes) => { dataBytes = bytes; });
+  // Failures are said where they are waited for; until then they are not unhandled.
+  wasmCompiled.catch(() => {});
+  dataFetched.catch(() => {});
+}
+
+// Module.instantiateWasm: the runtime takes the code the page compiled.
 function instantiateFetchedWasm(imports, receive) {
-  wasmResponse.then((response) => (WebAssembly.instantiateStreaming
-    ? WebAssembly.instantiateStreaming(response, imports)
-    : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports))))
-    .then((result) => { mark('compiled'); receive(result.instance, result.module); })
+  wasmCompiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
     .catch((e) => { loading.hidden = true; say('ZORVANTIS could not load its code:\n' + e.message); });
   return {};
 }
 
+// Module.getPreloadedPackage: the data the page fetched, handed over once.
+function fetchedData(name) {
+  if (!/(^|\/)zorvantis\.data$/.test(name) || dataBytes === null) return null;
+  const bytes = dataBytes;
+  dataBytes = null;
+  return bytes;
+}
+
 function loadingDone() { loading.hidden = true; }
 
-// No game after all (no WebGL): the code's fetch is called off.
+// No game after all (no WebGL): the downloads are called off.
 function stopLoading() {
-  wasmFetch.abort();
-  wasmResponse.catch(() => {});
+  downloads.abort();
   loadingDone();
 }
 // --- end of download progress ------------------------------------------------------
@@ -236,6 +254,7 @@ const gameModule = {
   zvComing: lateComing,
   setStatus(text) { loadingStatus(text); if (text) say(text.replace(/\(.*\)/, '').trim() || 'Loading ZORVANTIS\u2026'); },
   instantiateWasm: instantiateFetchedWasm,
+  getPreloadedPackage: fetchedData,
   onRuntimeInitialized() {
     mark('running');
     loadingDone(); say(''); canvas.focus(); lateFilesStarted();
@@ -250,7 +269,7 @@ const gameModule = {
   onAbort(what) { loadingDone(); say('ZORVANTIS stopped with an error:\n' + what); },
 };
 
-// The code is on the line before the context is made, so the line never waits for it.
+// The code and data are on the line before the context is made, so the line never waits for it.
 offlineRelease(() => {
   mark('load');
   startLoading();
@@ -261,8 +280,17 @@ offlineRelease(() => {
     return;
   }
   mark('context');
-  window.Module = gameModule;
-  const script = document.createElement('script');
-  script.src = 'zorvantis.js';
-  document.body.appendChild(script);
+  // The loader's code comes beside the rest; it runs once the data is in, so that it takes
+  // the page's copy rather than asking for the file again.
+  const preload = document.createElement('link');
+  preload.rel = 'preload';
+  preload.as = 'script';
+  preload.href = 'zorvantis.js';
+  document.head.appendChild(preload);
+  dataFetched.then(() => {
+    window.Module = gameModule;
+    const script = document.createElement('script');
+    script.src = 'zorvantis.js';
+    document.body.appendChild(script);
+  }, (e) => { loadingDone(); say('ZORVANTIS could not load its data:\n' + e.message); });
 });
