@@ -19,7 +19,7 @@
 #include <stdio.h>    // Required for: fopen(), rename()
 #include <stdlib.h>   // Required for: exit(), strtoull()
 #include <stdint.h>   // Required for: uint64_t
-#include <string.h>   // Required for: snprintf(), strcmp(), memcpy()
+#include <string.h>   // Required for: snprintf(), strcmp(), memcpy(), strlen()
 
 #include "probe/probe.h"
 #include "shell/game_state.h"
@@ -33,6 +33,7 @@ static char hold_path[1040];
 static char look_path[1040];
 static bool fill_when_looked;
 static bool filled_in_full = true;   // how the frame being drawn is filled
+static bool full_fill_forced;        // ZV_TEST_FULL_FILL: every frame whole (one_pixel_fill.h)
 static char state_text[PROBE_TEXT_MAX];
 static uint64_t seed;
 
@@ -77,28 +78,20 @@ static bool hold_here()
     return strstr(state_text, line) != nullptr;
 }
 
-// The frame's state with "paused" before its last line, "end".
-static void write_paused(size_t length)
+// The frame's state with LINES put before its last line, "end"; the new length.
+static size_t put_before_end(size_t length, const char *lines)
 {
-    static const char tail[] = "paused\nend\n";
-    if (length < 4 || length - 4 + sizeof tail > sizeof state_text) return;
-    memcpy(state_text + length - 4, tail, sizeof tail);
-    write_text(length - 4 + sizeof tail - 1);
-}
-
-// "filled F" put before the state's last line, "end".
-static size_t add_filled_line(size_t length)
-{
-    static const char tail[] = "filled 0\nend\n";
-    if (length < 4 || length - 4 + sizeof tail > sizeof state_text) return length;
-    memcpy(state_text + length - 4, tail, sizeof tail);
-    state_text[length - 4 + 7] = filled_in_full || getenv("ZV_TEST_FULL_FILL") != nullptr ? '1' : '0';
-    return length - 4 + sizeof tail - 1;
+    size_t n = strlen(lines);
+    if (length < 4 || length - 4 + n + 5 > sizeof state_text) return length;
+    memcpy(state_text + length - 4, lines, n);
+    memcpy(state_text + length - 4 + n, "end\n", 5);
+    return length - 4 + n + 4;
 }
 
 static void after_frame()
 {
-    size_t length = add_filled_line(probe_describe(state_text, sizeof state_text));
+    size_t length = probe_describe(state_text, sizeof state_text);
+    length = put_before_end(length, filled_in_full || full_fill_forced ? "filled 1\n" : "filled 0\n");
     write_text(length);
     if (fill_when_looked) {
         // Decided between two frames, so a frame is filled either whole or in one pixel.
@@ -108,7 +101,7 @@ static void after_frame()
     }
     if (probe_new_game_next()) probe_seed(seed);
     if (!hold_here()) return;
-    write_paused(length);
+    write_text(put_before_end(length, "paused\n"));
     while (held()) WaitTime(0.01);
 }
 
@@ -125,6 +118,7 @@ int main(int argc, char **argv)
     snprintf(hold_path, sizeof hold_path, "%s.hold", argv[2]);
     snprintf(look_path, sizeof look_path, "%s.look", argv[2]);
     seed = strtoull(argv[1], nullptr, 10);
+    full_fill_forced = getenv("ZV_TEST_FULL_FILL") != nullptr;
     startup();
     if (one_pixel || fill_when_looked) fill_one_pixel(true);
     // Frames nobody looks at cost little; drawn as fast as they go, they would take the

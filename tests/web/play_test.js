@@ -581,6 +581,11 @@ async function playThrough(url) {
     });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
     page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
+    const gameFilesAsked = { 'zorvantis.js': 0, 'zorvantis.wasm': 0, 'zorvantis.data': 0 };
+    page.on('request', (r) => {
+      const file = new URL(r.url()).pathname.split('/').pop();
+      if (file in gameFilesAsked) gameFilesAsked[file]++;
+    });
     page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
 
     const line = await context.newCDPSession(page);
@@ -630,6 +635,9 @@ async function playThrough(url) {
     console.log(`WebGL contexts asked of the canvas: ${asked.join('; then ')}`);
     if (contexts.length !== 2 || asked[0] !== asked[1] || !contexts[1].same)
       fail('the page did not make the context the game asks for before the game ran');
+    // The page fetched the code and the data, the loader took them: each file crossed the line once.
+    console.log(`game files asked for: ${Object.entries(gameFilesAsked).map(([f, n]) => `${f} ${n}`).join(', ')}`);
+    if (Object.values(gameFilesAsked).some((n) => n !== 1)) fail('a game file was not asked for exactly once');
     console.log(`progress bar: ${bar.value} of ${bar.max} bytes at the start, ${bar.shown ? 'still shown' : 'gone'}`);
     if (bar.shown) fail('the progress bar still covers the game');
     if (bar.value !== codeAndData || bar.max !== codeAndData) fail(`the progress bar did not count the ${codeAndData} bytes of code and data`);

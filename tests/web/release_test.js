@@ -5,7 +5,8 @@
 // the kept one whole after a reload.
 //
 // The player's game seeds each galaxy from the clock; the page's clock is held still, so the
-// galaxy played is always the same one (the ship at node 22, four nodes in view).
+// galaxy played is always the same one (the ship at node 22, four nodes in view), and the
+// test fails on another.
 //
 // The newer release is this one with its page script marked and its service worker written
 // again by the build's own script under a higher version, as the build would write it.
@@ -29,6 +30,7 @@ const ppm = path.join(work, 'shot.ppm'), mapPpm = path.join(work, 'map.ppm');
 const live = path.join(work, 'live');   // the folder the server serves: one release, then the next
 
 const CLOCK = Date.UTC(2026, 11, 1, 12, 0, 0);   // the page's time: the galaxy every game here plays
+const HOME_NODE = 22;                             // where that galaxy's ship starts
 const TITLE_START = [640, 696], PASS_TIME = [80, 976], ITEM_0 = [660, 162], EVENT_OK = [660, 522];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function fail(message) { throw new Error(message); }
@@ -201,6 +203,7 @@ async function hiddenJourney() {
   if (!nodes || nodes.length < 3) fail('no galaxy on screen');
   console.log(`the ship at node ${nodes[0].node}; in view: ${nodes.map((n) => n.node).join(' ')}`);
   const here = nodes[0];
+  if (here.node !== HOME_NODE) fail(`the ship starts at node ${here.node}, not ${HOME_NODE}: not the galaxy of the page's held clock`);
   const near = nodes.slice(1).filter((n) => n.x > 60 && n.x < 1220 && n.y > 70 && n.y < 900)
     .map((n) => ({ ...n, d: Math.hypot(n.x - here.x, n.y - here.y) })).filter((n) => n.d > 60)
     .sort((a, b) => a.d - b.d);
