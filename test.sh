@@ -13,8 +13,9 @@
 # build-logs/<name>.log and to the screen; the times of each step are printed as they end.
 # Ends with one summary line: "tests: N passed, N failed"; before it, the tests that passed only on
 # their second try (each failing test is run once more: ZV_TEST_TRIES, scripts/run_tests.sh) and
-# the retries the end-to-end scripts made inside themselves. A unit or window test that passed
-# only on its second try counts as failed: those are deterministic.
+# every time a test had to ask its environment again (a display that refused the game's window);
+# a test never repeats an action of the game. A unit or window test that passed only on its
+# second try counts as failed: those are deterministic.
 # ZV_QUICK=1 runs the normal stage only; ZV_STAGES="normal web" runs the stages named;
 # ZV_FUZZ_SECONDS sets the fuzz stage's time per target (default 60).
 set -uo pipefail
@@ -86,7 +87,7 @@ for i in "${!stages[@]}"; do
 done
 
 # Tests that failed once and passed on their second try are named here (end-to-end ones count
-# as passed, unit and window ones as failed), and so is every retry inside an end-to-end script.
+# as passed, unit and window ones as failed), and so is every environment retry inside a test.
 flaky=$(for stage in "${stages[@]}"; do [ -f "$logs/$stage.log" ] && grep -h '^flaky' "$logs/$stage.log"; done)
 [ -z "$flaky" ] || { echo "== passed only on a second try:"; echo "$flaky"; }
 retried=$(for stage in "${stages[@]}"; do [ -f "$logs/$stage.log" ] && grep -h '^retried: ' "$logs/$stage.log"; done)
