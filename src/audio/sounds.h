@@ -24,6 +24,6 @@ enum {
     SND_CATS_TAUNT    = 221,   // may replace the win voice when the player's crew holds two PSYCHOCATs or more
     SND_BOTS_TAUNT    = 223,   // may replace the loss voice when the opponent holds two ASSAULT_BOTs or more
     SND_PLAY_START    = 226,   // play starts, after the fade from black (flow.cpp run_screens)
-    SND_LEAVE_SYSTEM  = 227,   // a patrol leaves the system (turns.cpp remove_ship_event)
+    SND_LEAVE_SYSTEM  = 227,   // a ship drifts off the map and leaves the system (turns.cpp remove_ship_event)
     SND_STING         = 228,   // a station visit spent nearly all the money (station_menus.cpp)
 };
