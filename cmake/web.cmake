@@ -69,8 +69,9 @@ add_dependencies(zorvantis_offline zorvantis zorvantis_page zorvantis_index)
 
 include(${CMAKE_SOURCE_DIR}/cmake/web_probe.cmake)   # the browser tests' seeded page, probe-site/
 
-# The frame benchmark (allocations: operator new only, see frame_bench.cpp).
-add_executable(zv_frame_bench ${CMAKE_SOURCE_DIR}/tools/frame_bench/frame_bench.cpp)
+# The frame benchmark (allocations: operator new only, see bench_web.cpp).
+add_executable(zv_frame_bench ${CMAKE_SOURCE_DIR}/tools/frame_bench/frame_bench.cpp
+  ${CMAKE_SOURCE_DIR}/tools/frame_bench/bench_web.cpp)
 target_link_libraries(zv_frame_bench PRIVATE zorvantis_core)
 target_compile_options(zv_frame_bench PRIVATE -Os -Wall -Wextra -Wno-missing-field-initializers)
 target_link_options(zv_frame_bench PRIVATE ${ZV_WEB_LINK})

@@ -18,7 +18,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 add_executable(zorvantis_probe_page EXCLUDE_FROM_ALL
-  ${CMAKE_SOURCE_DIR}/tests/probe/probe_page.cpp ${CMAKE_SOURCE_DIR}/tests/probe/probe.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/probe/probe_page.cpp ${CMAKE_SOURCE_DIR}/tests/probe/probe.cpp
+  ${CMAKE_SOURCE_DIR}/tests/probe/late_files_exports.cpp)
 target_include_directories(zorvantis_probe_page PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(zorvantis_probe_page PRIVATE zorvantis_core)
 target_compile_options(zorvantis_probe_page PRIVATE -Os)

@@ -171,7 +171,6 @@ TEST_F(MusicTest, LoadSoundsFillsTheBankAndTheTwoTracks)
 // nothing of it is logged.
 TEST_F(MusicTest, FilesArrivingAfterStartUpLoadAsTheyComeAndPlayFromThen)
 {
-    enum { PLAY_START = 226 };
     char here[4096], map_mp3[4200], battle_mp3[4200], clip_mp3[4200];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     snprintf(map_mp3, sizeof map_mp3, "%s/sfx/m_001.mp3", here);
@@ -181,18 +180,18 @@ TEST_F(MusicTest, FilesArrivingAfterStartUpLoadAsTheyComeAndPlayFromThen)
     ASSERT_NE(mkdtemp(dir), nullptr);
     ASSERT_EQ(chdir(dir), 0);
     ASSERT_EQ(mkdir("sfx", 0700), 0);
-    UnloadSound(sound_bank[PLAY_START]);
-    sound_bank[PLAY_START] = Sound{};
+    UnloadSound(sound_bank[SND_PLAY_START]);
+    sound_bank[SND_PLAY_START] = Sound{};
     sounds_skipped = 0;
-    sound_plays[PLAY_START] = 0;
+    sound_plays[SND_PLAY_START] = 0;
 
     load_late_sounds();   // nothing has arrived: nothing loads, nothing is logged
     EXPECT_EQ(music_tracks[MAP_MUSIC].loaded, 0);
-    EXPECT_FALSE(IsSoundReady(sound_bank[PLAY_START]));
-    play_sound(PLAY_START);
-    play_sound(52);   // never a file: an empty entry, not a skipped clip
+    EXPECT_FALSE(IsSoundReady(sound_bank[SND_PLAY_START]));
+    play_sound(SND_PLAY_START);
+    play_sound(SND_MENU_CHOICE);   // never a file: an empty entry, not a skipped clip
     EXPECT_EQ(sounds_skipped, 1);
-    EXPECT_EQ(sound_plays[PLAY_START], 0);
+    EXPECT_EQ(sound_plays[SND_PLAY_START], 0);
     rewind_music(MAP_MUSIC);
     fade_music_in(MAP_MUSIC);
     updates(30);
@@ -201,11 +200,11 @@ TEST_F(MusicTest, FilesArrivingAfterStartUpLoadAsTheyComeAndPlayFromThen)
     ASSERT_EQ(symlink(map_mp3, "sfx/m_001.mp3"), 0);
     ASSERT_EQ(symlink(clip_mp3, "sfx/rb_06.mp3"), 0);
     load_late_sounds();
-    ASSERT_TRUE(IsSoundReady(sound_bank[PLAY_START]));
-    play_sound(PLAY_START);
-    EXPECT_EQ(sound_plays[PLAY_START], 1);
+    ASSERT_TRUE(IsSoundReady(sound_bank[SND_PLAY_START]));
+    play_sound(SND_PLAY_START);
+    EXPECT_EQ(sound_plays[SND_PLAY_START], 1);
     EXPECT_EQ(sounds_skipped, 1);
-    StopSound(sound_bank[PLAY_START]);
+    StopSound(sound_bank[SND_PLAY_START]);
     const MusicTrack &map = music_tracks[MAP_MUSIC];
     EXPECT_EQ(map.loaded, 1);
     EXPECT_EQ(map.state, MUSIC_FADING_IN);
@@ -217,11 +216,11 @@ TEST_F(MusicTest, FilesArrivingAfterStartUpLoadAsTheyComeAndPlayFromThen)
     EXPECT_FLOAT_EQ(map.fade, 1.0f);
 
     void *decoder = map.music.ctxData;
-    void *clip = sound_bank[PLAY_START].stream.buffer;
+    void *clip = sound_bank[SND_PLAY_START].stream.buffer;
     ASSERT_EQ(symlink(battle_mp3, "sfx/m_002.mp3"), 0);
     load_late_sounds();
     EXPECT_EQ(map.music.ctxData, decoder);
-    EXPECT_EQ(sound_bank[PLAY_START].stream.buffer, clip);
+    EXPECT_EQ(sound_bank[SND_PLAY_START].stream.buffer, clip);
     EXPECT_EQ(map.state, MUSIC_PLAYING);
     EXPECT_EQ(music_tracks[BATTLE_MUSIC].loaded, 1);
     EXPECT_EQ(music_tracks[BATTLE_MUSIC].state, MUSIC_STOPPED);
@@ -284,7 +283,7 @@ static void every_call_runs(bool device)
         EXPECT_EQ(music_tracks[k].loaded, 1) << k;   // the decoder opens either way
         EXPECT_EQ(music_tracks[k].playable, device ? 1 : 0) << k;
     }
-    EXPECT_EQ(IsSoundReady(sound_bank[52]), device);
+    EXPECT_EQ(IsSoundReady(sound_bank[SND_MENU_CHOICE]), device);
     for (int n = 0; n < SOUND_COUNT; n++) {
         set_sound(n, 1.2f, 0.4f);
         play_sound(n);

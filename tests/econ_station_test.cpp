@@ -81,14 +81,14 @@ TEST_F(UpgradeStationTest, SpentOutStingNeedsFiveThousandAtEntryAndATenthLeft)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.money << " item " << c.item);
         SetUp();
-        StopSound(sound_bank[228]);
+        StopSound(sound_bank[SND_STING]);
         game.money = c.money;
         game.scanner_level = c.scanner;
         click({ c.item, UPGRADE_LEAVE });
         upgrade_menu();
         // With this seed the 1-in-100 draw lets the sting through.
-        EXPECT_EQ(IsSoundPlaying(sound_bank[228]), c.sting);
-        StopSound(sound_bank[228]);
+        EXPECT_EQ(IsSoundPlaying(sound_bank[SND_STING]), c.sting);
+        StopSound(sound_bank[SND_STING]);
     }
 }
 

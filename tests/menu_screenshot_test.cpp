@@ -71,7 +71,7 @@ TEST_F(MenuPicture, OpenMenuGlowsAndItsCloseBurstsIntoChains)
     UnloadImage(open);
 
     game.menu_modal = 0;
-    leave_menu(MENU_UPGRADE, SND_MENU_CLOSE);
+    leave_menu(MENU_UPGRADE, true);
     EXPECT_EQ(game.active_menu, -1);
     EXPECT_EQ(menus[MENU_UPGRADE].visible, 0);
     EXPECT_EQ(active_chains(), 8);

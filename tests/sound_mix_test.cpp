@@ -27,17 +27,18 @@ struct Heard {
 };
 
 // ---------------------------------------------------------------------------
-// The effects the game plays, read from its sources: every number play_sound is
-// handed. The game names its sounds: constants SND_*, SOUND_* and VOICE_*,
-// tables and fields whose names hold "sound" or "voices" (death_sound,
-// win_voices, Gun::shot_sound in its rows). An argument of play_sound that is
-// none of these nor a number is reported, so no effect the game plays goes
-// unheard by a name this reading does not know.
+// The effects the game plays, read from its sources: every name in the one table of
+// sounds (src/audio/sounds.h), and every number in the rules' tables of sounds (a table
+// whose name ends in "sound", "sounds" or "voices", a record's field whose name holds
+// "sound", as Gun::shot_sound in its rows). Each argument play_sound is handed must be
+// one of these: a name of the table, an element of such a table or field, or a choice
+// between them. Anything else (a bare number, a number worked out elsewhere) is a fault,
+// and so is a sound named outside the table: each would hide an effect from this reading.
 // ---------------------------------------------------------------------------
 
 struct EffectsPlayed {
     std::set<int> numbers;
-    std::vector<std::string> unread;   // play_sound arguments whose sound this reading cannot tell
+    std::vector<std::string> faults;   // what hides an effect from this reading, one line each
 };
 
 // Source text without comments and string literals, which name no sound.
@@ -105,23 +106,73 @@ std::string braced(const std::string &code, size_t at)
     return code.substr(at);
 }
 
-EffectsPlayed read_effects_played(const std::vector<std::string> &sources)
+std::string trimmed(const std::string &text)
+{
+    size_t a = text.find_first_not_of(" \t\n"), b = text.find_last_not_of(" \t\n");
+    return a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
+}
+
+// Where the top-level '?' of a choice and its ':' stand, or npos when the text is none.
+bool split_choice(const std::string &text, size_t *question, size_t *colon)
+{
+    int depth = 0;
+    *question = *colon = std::string::npos;
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        if (c == '(' || c == '[' || c == '{') depth++;
+        if (c == ')' || c == ']' || c == '}') depth--;
+        if (depth != 0) continue;
+        if (c == '?' && *question == std::string::npos) *question = i;
+        if (c == ':' && *question != std::string::npos && text.compare(i, 2, "::") != 0) { *colon = i; break; }
+    }
+    return *colon != std::string::npos;
+}
+
+struct SoundSources {
+    std::set<std::string> names;    // SND_* of the table
+    std::set<std::string> tables;   // the rules' tables of sound numbers
+    std::set<std::string> fields;   // records' fields that hold a sound number
+};
+
+// Whether an argument of play_sound says which effects it plays.
+bool names_its_sound(const std::string &arg, const SoundSources &from)
+{
+    std::string a = trimmed(arg);
+    size_t question, colon;
+    if (split_choice(a, &question, &colon))
+        return names_its_sound(a.substr(question + 1, colon - question - 1), from) &&
+               names_its_sound(a.substr(colon + 1), from);
+    std::smatch m;
+    if (std::regex_match(a, m, std::regex("\\(\\s*([\\s\\S]*)\\)"))) return names_its_sound(m[1], from);
+    if (std::regex_match(a, m, std::regex("(SND_[A-Z0-9_]+)"))) return from.names.count(m[1]) > 0;
+    if (std::regex_match(a, m, std::regex("(\\w+)\\s*\\[[^\\]]*\\]"))) return from.tables.count(m[1]) > 0;
+    if (std::regex_match(a, m, std::regex("[\\w\\[\\]]+\\s*(?:\\.|->)\\s*(\\w+)"))) return from.fields.count(m[1]) > 0;
+    return false;
+}
+
+// table: the text of sounds.h; sources: every other source of the game.
+EffectsPlayed read_effects_played(const std::string &table, const std::vector<std::string> &sources)
 {
     EffectsPlayed found;
-    std::string code;
-    for (const std::string &text : sources) code += code_only(text) + "\n";
-
-    // Named sounds: SND_MENU_OPEN = 85 and the like.
-    std::set<std::string> names;
-    static const std::regex constant("\\b((?:SND|SOUND|VOICE)_[A-Z0-9_]+)\\s*=\\s*(\\d+)\\b");
-    for (std::sregex_iterator m(code.begin(), code.end(), constant), e; m != e; ++m) {
-        names.insert((*m)[1]);
+    SoundSources from;
+    std::string names_code = code_only(table);
+    static const std::regex constant("\\b(SND_[A-Z0-9_]+)\\s*=\\s*(\\d+)\\b");
+    for (std::sregex_iterator m(names_code.begin(), names_code.end(), constant), e; m != e; ++m) {
+        from.names.insert((*m)[1]);
         found.numbers.insert(std::stoi((*m)[2]));
     }
-    // Tables of sounds: death_sound[CREW_TYPES] = { 75, ... }.
-    static const std::regex table("\\b(\\w*(?:sound|sounds|voices))\\s*\\[[^\\]]*\\]\\s*=\\s*\\{");
-    for (std::sregex_iterator m(code.begin(), code.end(), table), e; m != e; ++m)
+    std::string code;
+    for (const std::string &text : sources) code += code_only(text) + "\n";
+    static const std::regex named_elsewhere("\\b(SND_[A-Z0-9_]+)\\s*=\\s*-?\\d+\\b");
+    for (std::sregex_iterator m(code.begin(), code.end(), named_elsewhere), e; m != e; ++m)
+        found.faults.push_back(m->str() + ": a sound named outside src/audio/sounds.h");
+
+    // The rules' tables of sounds: death_sound[CREW_TYPES] = { 75, ... }.
+    static const std::regex table_of("\\b(\\w*(?:sound|sounds|voices))\\s*\\[[^\\]]*\\]\\s*=\\s*\\{");
+    for (std::sregex_iterator m(code.begin(), code.end(), table_of), e; m != e; ++m) {
+        from.tables.insert((*m)[1]);
         for (int n : numbers_in(braced(code, (size_t)(m->position() + m->length() - 1)))) found.numbers.insert(n);
+    }
     // A field that holds a sound, in every table of its record: Gun::shot_sound.
     static const std::regex record("\\bstruct\\s+(\\w+)\\s*\\{([^}]*)\\}");
     for (std::sregex_iterator m(code.begin(), code.end(), record), e; m != e; ++m) {
@@ -131,6 +182,7 @@ EffectsPlayed read_effects_played(const std::vector<std::string> &sources)
         for (std::sregex_iterator f(body.begin(), body.end(), field), fe; f != fe; ++f) fields.push_back((*f)[1]);
         for (size_t column = 0; column < fields.size(); column++) {
             if (fields[column].find("sound") == std::string::npos) continue;
+            from.fields.insert(fields[column]);
             std::regex rows("\\b" + type + "\\s+\\w+\\s*\\[[^\\]]*\\]\\s*=\\s*\\{");
             for (std::sregex_iterator t(code.begin(), code.end(), rows), te; t != te; ++t)
                 for (const std::string &row : top_level(braced(code, (size_t)(t->position() + t->length() - 1)))) {
@@ -142,11 +194,9 @@ EffectsPlayed read_effects_played(const std::vector<std::string> &sources)
                 }
         }
     }
-    // Every argument play_sound is handed: a number, a named sound, or a name that says it
-    // holds one (a parameter close_sound, a table's element, a record's field). Its own
-    // declaration and definition ("void play_sound(int n)") hand it nothing.
+    // Every argument play_sound is handed. Its own declaration and definition
+    // ("void play_sound(int n)") hand it nothing.
     static const std::regex callee("\\bplay_sound\\s*\\(");
-    static const std::regex word("\\b[A-Za-z_]\\w*\\b");
     for (std::sregex_iterator m(code.begin(), code.end(), callee), e; m != e; ++m) {
         size_t at = (size_t)m->position();
         size_t line = code.rfind('\n', at);
@@ -158,17 +208,8 @@ EffectsPlayed read_effects_played(const std::vector<std::string> &sources)
             if (code[close] == ')' && --depth == 0) break;
         }
         std::string arg = code.substr(open + 1, close - open - 1);
-        std::vector<int> literal = numbers_in(arg);
-        if (arg.find_first_not_of(" \t\n0123456789") == std::string::npos && literal.size() == 1) {
-            found.numbers.insert(literal[0]);
-            continue;
-        }
-        bool told = false;
-        for (std::sregex_iterator w(arg.begin(), arg.end(), word), we; w != we && !told; ++w) {
-            std::string id = w->str();
-            told = names.count(id) > 0 || id.find("sound") != std::string::npos || id.find("voice") != std::string::npos;
-        }
-        if (!told) found.unread.push_back("play_sound(" + arg + ")");
+        if (!names_its_sound(arg, from))
+            found.faults.push_back("play_sound(" + arg + "): which effect it plays is not told by the table of sounds");
     }
     // Sound numbers are the bank's slots; SOUND_COUNT itself is none.
     for (auto it = found.numbers.begin(); it != found.numbers.end();)
@@ -176,16 +217,26 @@ EffectsPlayed read_effects_played(const std::vector<std::string> &sources)
     return found;
 }
 
+std::string text_of(const std::filesystem::path &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const char *const SOUND_TABLE = "src/audio/sounds.h";
+
+// Every source of the game but the table of sounds.
 std::vector<std::string> game_sources()
 {
     std::vector<std::string> texts;
+    std::filesystem::path table = std::filesystem::path(ZV_SOURCE_ROOT) / SOUND_TABLE;
     for (const auto &entry : std::filesystem::recursive_directory_iterator(std::string(ZV_SOURCE_ROOT) + "/src")) {
         std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        texts.push_back(text.str());
+        if (std::filesystem::equivalent(entry.path(), table)) continue;
+        texts.push_back(text_of(entry.path()));
     }
     return texts;
 }
@@ -234,8 +285,8 @@ std::vector<Heard> hear_everything(const std::set<int> &played)
 TEST(SoundMix, NothingClipsNothingCarriesAnOffsetAndTheVoicesStandOverTheBattleMusic)
 {
     SetTraceLogLevel(LOG_WARNING);
-    EffectsPlayed played = read_effects_played(game_sources());
-    for (const std::string &u : played.unread) ADD_FAILURE() << u << ": which effect it plays is not told by its name";
+    EffectsPlayed played = read_effects_played(text_of(std::filesystem::path(ZV_SOURCE_ROOT) / SOUND_TABLE), game_sources());
+    for (const std::string &f : played.faults) ADD_FAILURE() << f;
     EXPECT_GE(played.numbers.size(), 10u) << "the game's sources name next to no effect";
     printf("effects the game plays, read from its sources:");
     for (int n : played.numbers) printf(" %d", n);
@@ -262,32 +313,41 @@ TEST(SoundMix, NothingClipsNothingCarriesAnOffsetAndTheVoicesStandOverTheBattleM
     EXPECT_EQ(voices, 20);
 }
 
-// The reading of the sources, on small ones: each names the effects it plays, or hands
-// play_sound something that does not say which.
-TEST(SoundMix, TheEffectsPlayedAreReadFromTheCodeThatPlaysThem)
+// The reading of the sources, on small ones: each names the effects it plays through the
+// table of sounds or a table of the rules, or hides one.
+TEST(SoundMix, TheEffectsPlayedAreReadFromTheTableOfSoundsAndTheRulesTables)
 {
+    const char *table = "enum {\n    SND_NEW  = 30,   // played by f\n    SND_OLD  = 31,\n};";
     struct Case {
         const char *source;
-        std::set<int> numbers;
-        size_t unread;
+        std::set<int> numbers;   // beyond the table's 30 and 31
+        size_t faults;
     };
     const Case cases[] = {
-        { "enum { SND_NEW = 30, SND_NONE = -1 };\nvoid f() { play_sound(SND_NEW); }", { 30 }, 0 },
-        { "void f() { play_sound(12); }\n// play_sound(99);\n/* play_sound(98); */", { 12 }, 0 },
+        { "void f() { play_sound(SND_NEW); }", {}, 0 },
+        { "void f() { play_sound(SND_GONE); }", {}, 1 },   // a name the table does not hold
+        { "void f() { play_sound(12); }\n// play_sound(99);\n/* play_sound(98); */", {}, 1 },
+        { "enum { SND_STRAY = 40 };\nvoid f() { play_sound(SND_STRAY); }", {}, 2 },
         { "static const int32_t hit_sounds[3] = { 41, 42, 43 };\nvoid f(int k) { play_sound(hit_sounds[k]); }",
           { 41, 42, 43 }, 0 },
         { "struct Gun {\n int32_t damage;\n int32_t shot_sound;\n Color tint;\n};\n"
           "static const Gun guns[2] = {\n { 10, 82, { 1, 2, 3, 4 } },\n { 5, 25, { 1, 2, 3, 4 } },\n};\n"
           "void f(const Gun &g) { play_sound(g.shot_sound); }", { 82, 25 }, 0 },
+        { "static const int32_t win_voices[2] = { 225, 229 };\n"
+          "void f(bool taunt, int k) { play_sound(taunt ? SND_OLD : win_voices[k]); }", { 225, 229 }, 0 },
+        { "void f(bool taunt, int next_sound) { play_sound(taunt ? SND_OLD : next_sound); }", {}, 1 },
+        { "void f(int next_sound) { play_sound(next_sound); }", {}, 1 },
+        { "void f() { int32_t voice = 3; play_sound(voice); }", {}, 1 },
         { "static const SoundVolume sound_volumes[] = { { 10, 0.15f }, { 14, 0.3f } };", {}, 0 },
         { "void play_sound(int n);\nvoid play_sound(int n)\n{\n    PlaySound(bank[n]);\n}", {}, 0 },
-        { "void f() { int32_t x = 3; play_sound(x); }", {}, 1 },
         { "enum { SOUND_COUNT = 256 };", {}, 0 },
     };
     for (const Case &c : cases) {
-        EffectsPlayed found = read_effects_played({ c.source });
-        EXPECT_EQ(found.numbers, c.numbers) << c.source;
-        EXPECT_EQ(found.unread.size(), c.unread) << c.source;
+        EffectsPlayed found = read_effects_played(table, { c.source });
+        std::set<int> numbers = c.numbers;
+        numbers.insert({ 30, 31 });
+        EXPECT_EQ(found.numbers, numbers) << c.source;
+        EXPECT_EQ(found.faults.size(), c.faults) << c.source;
     }
 }
 

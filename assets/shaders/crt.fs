@@ -8,7 +8,7 @@ in vec4 fragColor;
 uniform sampler2D texture0;
 uniform vec4 colDiffuse;
 
-uniform vec2 size;   // window size in pixels
+uniform vec2 size;   // screen_size: the picture's size in pixels, 1280 by 1024 whatever the window
 
 out vec4 finalColor;
 

@@ -5,6 +5,8 @@
 
 #include "raylib.h"   // Required for: Sound, Music
 
+#include "audio/sounds.h"   // the sounds the game plays, by name
+
 // ---------------------------------------------------------------------------
 // Effect synthesizer (synth.cpp)
 // ---------------------------------------------------------------------------

@@ -19,8 +19,9 @@
 static const int32_t win_voices[7]  = { 225, 229, 230, 231, 235, 236, 237 };
 static const int32_t lose_voices[7] = { 222, 232, 233, 234, 238, 239, 240 };
 
-// Taunts that may replace a voice when the crews hold more than one of a type.
-enum { VOICE_CATS_WIN = 221, VOICE_BOTS_LOSE = 223, TAUNT_PERCENT = 24 };
+// A taunt (SND_CATS_TAUNT, SND_BOTS_TAUNT) may replace the voice when a crew holds more
+// than one of a type.
+enum { TAUNT_PERCENT = 24 };
 
 enum {
     RESULT_VOICE_TICK = 40,   // the voice and the dance start
@@ -97,9 +98,9 @@ void start_battle()
 static void play_result_voice()
 {
     if (game.battle_result == 0) {
-        int32_t voice = win_voices[random_int(7)];
-        if (ships[0].crew_by_type[PSYCHOCAT] > 1 && random_int(100) <= TAUNT_PERCENT) voice = VOICE_CATS_WIN;
-        play_sound(voice);
+        int32_t pick = random_int(7);
+        bool taunt = ships[0].crew_by_type[PSYCHOCAT] > 1 && random_int(100) <= TAUNT_PERCENT;
+        play_sound(taunt ? SND_CATS_TAUNT : win_voices[pick]);
         // The victory dance, started out of step.
         for (int32_t slot = 0; slot < MAX_ACTORS; slot++) {
             Actor &a = actors[slot];
@@ -109,12 +110,11 @@ static void play_result_voice()
         }
         return;
     }
-    int32_t voice = lose_voices[random_int(7)];
+    int32_t pick = random_int(7);
     int32_t opp = game.battle_opponent;
-    if ((uint32_t)opp < MAX_SHIPS && ships[opp].crew_by_type[ASSAULT_BOT] > 1
-        && random_int(100) <= TAUNT_PERCENT)
-        voice = VOICE_BOTS_LOSE;
-    play_sound(voice);
+    bool taunt = (uint32_t)opp < MAX_SHIPS && ships[opp].crew_by_type[ASSAULT_BOT] > 1
+                 && random_int(100) <= TAUNT_PERCENT;
+    play_sound(taunt ? SND_BOTS_TAUNT : lose_voices[pick]);
 }
 
 static void make_wanted()

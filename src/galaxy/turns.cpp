@@ -39,7 +39,6 @@ enum {
 };
 
 enum { BANNER_NONE = 0, BANNER_VOIDSTAR = 1, BANNER_WARP_COIL = 2, BANNER_PASSING = 3, BANNER_LEAVING = 4 };
-enum { SND_DEPART = 100, SND_LEAVE_SYSTEM = 227 };
 
 static bool ship_ok(int32_t s) { return s >= 0 && s < MAX_SHIPS; }
 static bool node_ok(int32_t n) { return n >= 0 && n < MAX_NODES; }

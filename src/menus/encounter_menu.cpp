@@ -11,7 +11,7 @@
 #include "shell/game_state.h"
 #include "shell/log.h"
 
-enum { BRIBE_STEP = 2000, SOUND_ANSWER = 52 };
+enum { BRIBE_STEP = 2000 };
 
 // Items, which are also the answers.
 enum { ITEM_FIGHT = 0, ITEM_BRIBE = 1, ITEM_ESCAPE = 2 };
@@ -70,7 +70,7 @@ int32_t bacon_menu(int32_t ship)
         if (choice == ITEM_FIGHT) {
             log_message(LV_TRACE, "User FOUGHT!");
             game.battle_opponent = ship;
-            play_sound(SOUND_ANSWER);
+            play_sound(SND_MENU_CHOICE);
             answer = ITEM_FIGHT;
         } else if (choice == ITEM_BRIBE) {
             if (m.item_disabled[choice]) {
@@ -80,7 +80,7 @@ int32_t bacon_menu(int32_t ship)
             }
             // A bribe is not spending: it stays out of the money-spent statistic.
             game.money -= price;
-            play_sound(SOUND_ANSWER);
+            play_sound(SND_MENU_CHOICE);
             log_message(LV_TRACE, "User BRIBED LIKE A PRO!");
             answer = ITEM_BRIBE;
         } else if (choice == ITEM_ESCAPE) {
@@ -89,11 +89,11 @@ int32_t bacon_menu(int32_t ship)
                 log_message(LV_TRACE, "User GTFO'd!");
                 continue;
             }
-            play_sound(SOUND_ANSWER);
+            play_sound(SND_MENU_CHOICE);
             log_message(LV_TRACE, "User GTFO'd!");
             answer = ITEM_ESCAPE;
         }
     }
-    leave_menu(MENU_ENCOUNTER, SND_NONE);
+    leave_menu(MENU_ENCOUNTER, false);
     return answer;
 }

@@ -14,7 +14,7 @@
 #include "shell/log.h"
 #include "shell/platform.h"
 
-enum { SOUND_WARP = 101, SOUND_FIND = 86, PULSE_TURNS = 30 };
+enum { PULSE_TURNS = 30 };
 enum { FIND_CREDITS = 22, FIND_HOLD = 23, FIND_SCANNER = 24, FIND_CABIN = 25, FIND_MEDICAL = 26 };
 
 // Picture numbers in tex_port.
@@ -23,17 +23,16 @@ enum {
     PICTURE_RESCUE = 34, PICTURE_CELESTIAL_FIRE = 35, PICTURE_WON = 29,
 };
 
-// Opens a one-item message menu, waits for "OK", logs the acknowledgement and
-// plays its sound, then closes. The effect is the caller's, after this returns.
-static void show_message(int32_t slot, int32_t picture, const char *acknowledged, int32_t sound)
+// Opens a one-item message menu, waits for "OK" and logs the acknowledgement. The
+// caller plays the message's own sound, if it has one, and then leaves the menu; the
+// effect comes after that.
+static void await_acknowledgement(int32_t slot, int32_t picture, const char *acknowledged)
 {
     menus[slot].picture = picture;
     enter_menu(slot);
     await_menu_open(slot);
     while (wait_menu_choice(slot) != 0) {}
     log_message(LV_TRACE, acknowledged);
-    if (sound != SND_NONE) play_sound(sound);
-    leave_menu(slot, SND_MENU_CLOSE);
 }
 
 static bool node_in_range(int32_t node, const char *caller)
@@ -74,7 +73,7 @@ void ship_summary_menu()
         frame_step();
         if (!in_mouse_down(MOUSE_BUTTON_LEFT)) game.click_latch = 0;
     }
-    leave_menu(slot, SND_MENU_CLOSE);
+    leave_menu(slot, true);
 }
 
 void voidstar_strike()
@@ -97,13 +96,16 @@ void voidstar_strike()
 
 void voidstar_menu()
 {
-    show_message(MENU_VOIDSTAR, PICTURE_VOIDSTAR, "User acknowledged their grim fate", SND_NONE);
+    await_acknowledgement(MENU_VOIDSTAR, PICTURE_VOIDSTAR, "User acknowledged their grim fate");
+    leave_menu(MENU_VOIDSTAR, true);
     voidstar_strike();
 }
 
 void warp_coil_menu()
 {
-    show_message(MENU_WARP_COIL, PICTURE_WARP_COIL, "User acknowledged their amusing fate", SOUND_WARP);
+    await_acknowledgement(MENU_WARP_COIL, PICTURE_WARP_COIL, "User acknowledged their amusing fate");
+    play_sound(SND_WARP);
+    leave_menu(MENU_WARP_COIL, true);
     warp_ship(0);
 }
 
@@ -124,8 +126,9 @@ void salvage_menu(int32_t node)
     if (!node_in_range(node, "salvage_menu")) return;
     int32_t find = salvage_find(random_int(5));
     menus[MENU_SALVAGE].panel = find;
-    show_message(MENU_SALVAGE, PICTURE_SALVAGE + random_int(4), "User found some savory salvage",
-                 SOUND_FIND);
+    await_acknowledgement(MENU_SALVAGE, PICTURE_SALVAGE + random_int(4), "User found some savory salvage");
+    play_sound(SND_FIND);
+    leave_menu(MENU_SALVAGE, true);
     wreck_markers(node, DERELICT);
     switch (find) {
     case FIND_HOLD:    game.cargo_capacity += 1; break;
@@ -143,7 +146,9 @@ void rescue_menu(int32_t node)
 {
     if (!node_in_range(node, "rescue_menu")) return;
     int32_t kind = random_int(4);
-    show_message(MENU_RESCUE, PICTURE_RESCUE, "User rescued a fellow pimp", SOUND_FIND);
+    await_acknowledgement(MENU_RESCUE, PICTURE_RESCUE, "User rescued a fellow pimp");
+    play_sound(SND_FIND);
+    leave_menu(MENU_RESCUE, true);
     wreck_markers(node, RESCUE);
     split_credits(1000 + random_int(1000));
     // The rescued crew's employees fill whatever room the hold has, all of one kind.
@@ -157,8 +162,9 @@ void rescue_menu(int32_t node)
 void celestial_fire_menu(int32_t node)
 {
     if (!node_in_range(node, "celestial_fire_menu")) return;
-    show_message(MENU_CELESTIAL_FIRE, PICTURE_CELESTIAL_FIRE, "User activated a celestial fire artifact",
-                 SOUND_FIND);
+    await_acknowledgement(MENU_CELESTIAL_FIRE, PICTURE_CELESTIAL_FIRE, "User activated a celestial fire artifact");
+    play_sound(SND_FIND);
+    leave_menu(MENU_CELESTIAL_FIRE, true);
     for (int32_t s = 0; s < MAX_SHIPS; s++)
         if (ships[s].active && ships[s].node == node && ships[s].kind == CELESTIAL_FIRE)
             clone_celestial_fire(s);
@@ -168,5 +174,6 @@ void celestial_fire_menu(int32_t node)
 
 void win_menu()
 {
-    show_message(MENU_WON, PICTURE_WON, "User ACK'd their win", SND_NONE);
+    await_acknowledgement(MENU_WON, PICTURE_WON, "User ACK'd their win");
+    leave_menu(MENU_WON, true);
 }

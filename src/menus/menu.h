@@ -28,9 +28,6 @@ enum {
 // Screen buttons.
 enum { BUTTON_PASS_TIME = 0, BUTTON_SHIP_INFO = 1 };
 
-// Sounds of the framework and its owners.
-enum { SND_MENU_OPEN = 85, SND_MENU_CLOSE = 84, SND_REFUSED = 201, SND_NONE = -1 };
-
 struct Menu {
     uint8_t visible;             // drawn and animated
     uint8_t plain;               // no picture, glow or title; items placed at x itself
@@ -104,7 +101,7 @@ int32_t poll_button_click();              // the button under the pointer on a f
 // enter_menu, [roll or set up], await_menu_open, the choice loop, leave_menu.
 void enter_menu(int32_t slot);            // active_menu = slot, open, sound 85
 void await_menu_open(int32_t slot);       // step frames until fully open
-void leave_menu(int32_t slot, int32_t close_sound);   // close, fade out, active_menu -1, chains
+void leave_menu(int32_t slot, bool close_sound);   // close, fade out, active_menu -1, chains
 void lay_menu_chains(int32_t slot);       // two burst outlines around the slot's box
 
 // Drawn beside a menu whose panel is not 0 (menu panels).

@@ -392,11 +392,11 @@ void await_menu_open(int32_t slot)
     while (menus[slot].visible && menus[slot].progress < 1.0f) frame_step();
 }
 
-void leave_menu(int32_t slot, int32_t close_sound)
+void leave_menu(int32_t slot, bool close_sound)
 {
     if (!slot_ok(slot, "leave_menu")) return;
     close_menu(slot);
-    if (close_sound != SND_NONE) play_sound(close_sound);
+    if (close_sound) play_sound(SND_MENU_CLOSE);
     while (menus[slot].progress > 0.0f) frame_step();
     game.active_menu = -1;
     lay_menu_chains(slot);

@@ -22,7 +22,7 @@ enum { UPGRADE_CREW = 0, UPGRADE_CARGO = 1, UPGRADE_SCANNER = 2, UPGRADE_ENGINE 
 enum { RECRUIT_LEAVE = 2 };
 enum { TRADE_PICKUP = 0, TRADE_DROPOFF = 1, TRADE_LEAVE = 2 };
 
-enum { STING_MIN_ENTRY = 5000, SOUND_PURCHASE = 52, SOUND_DROPOFF = 51, SOUND_STING = 228 };
+enum { STING_MIN_ENTRY = 5000 };
 
 static const char *const upgrade_asked[4] = {
     "User asked for CREW UPGRADE!",
@@ -74,7 +74,7 @@ static void spent_out_sting(int32_t money_at_entry)
 {
     if (money_at_entry < STING_MIN_ENTRY) return;
     if ((float)game.money / (float)money_at_entry > 0.1f) return;
-    if (random_int(100) <= 98) play_sound(SOUND_STING);
+    if (random_int(100) <= 98) play_sound(SND_STING);
 }
 
 void upgrade_menu()
@@ -100,11 +100,11 @@ void upgrade_menu()
             game.money -= upgrade_price[choice];
             game.stat_money_spent += upgrade_price[choice];
             *upgrade_field(choice) += 1;
-            play_sound(SOUND_PURCHASE);
+            play_sound(SND_MENU_CHOICE);
         }
         set_upgrade_flags(m);
     }
-    leave_menu(slot, SND_MENU_CLOSE);
+    leave_menu(slot, true);
     spent_out_sting(money_at_entry);
 }
 
@@ -142,12 +142,12 @@ static void recruit_menu(int32_t slot, int32_t first_type, int32_t first_picture
         } else {
             game.money -= crew_price[type];
             game.stat_money_spent += crew_price[type];
-            play_sound(SOUND_PURCHASE);
+            play_sound(SND_MENU_CHOICE);
         }
         count_crew(0);
         set_recruit_flags(m, first_type);
     }
-    leave_menu(slot, SND_MENU_CLOSE);
+    leave_menu(slot, true);
     spent_out_sting(money_at_entry);
 }
 
@@ -198,7 +198,7 @@ static void pickup(Node &n)
     n.units -= take;
     ships[0].cargo[n.offered_kind] += take;
     log_message(LV_TRACE, "Pickup: final unit count on planet %d", n.units);
-    play_sound(SOUND_PURCHASE);
+    play_sound(SND_MENU_CHOICE);
 }
 
 // Every kind but the planet's own goes; each earning is split between money and savings.
@@ -215,7 +215,7 @@ static void dropoff(const Node &n)
         game.savings += value / 2;
         game.money += value / 2;
     }
-    play_sound(SOUND_DROPOFF);
+    play_sound(SND_DROPOFF);
 }
 
 void trade_menu()
@@ -257,5 +257,5 @@ void trade_menu()
         }
         set_trade_flags(m, n);
     }
-    leave_menu(slot, SND_MENU_CLOSE);
+    leave_menu(slot, true);
 }

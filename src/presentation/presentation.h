@@ -30,6 +30,7 @@ extern bool lean_drawing;
 
 void draw_frame();                  // compose and present one frame
 void mosaic_pass();                 // pixelate scene_target through post_target
+void present_scene();               // draw_frame's last step: scene_target to the window, CRT when on
 void update_shader_uniforms();      // per tick: wave time and mosaic block size
 void sort_draw_order(int32_t left, int32_t right);   // quicksort of draw_order by key
 

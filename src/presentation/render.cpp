@@ -145,8 +145,9 @@ static void draw_screen_layers()
 
 // The picture goes to the largest 5:4 rectangle the window holds, black
 // bars around it. Whole-number scales copy texel for texel; any other scale
-// is filtered, so no row or column of the picture drops out.
-static void present_scene()
+// is filtered, so no row or column of the picture drops out. The frame
+// benchmark ends its reference frame with it too.
+void present_scene()
 {
     Rectangle dest = picture_rect(GetScreenWidth(), GetScreenHeight());
     bool whole = picture_scale_whole(dest);

@@ -33,9 +33,6 @@ Vector2 screen_size;
 
 static const float TICK_SECONDS = 0.016666668f;   // the f32 nearest to 1/60
 
-// Sounds of the shell.
-enum { SND_MENU_CHOICE = 52, SND_PLAY_START = 226, SND_ENDING_1 = 17, SND_ENDING_2 = 83 };
-
 // Shared phases: which slot, its step per tick, where it wraps, and whether
 // the wrap happens at the limit itself or only above it.
 struct PhaseRule { int slot; double step; float limit; bool wrap_at_limit; };

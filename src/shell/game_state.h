@@ -30,7 +30,7 @@ struct GameState {
     float tick_carry;          // fractional tick owed to the next frame
     int32_t ticks_this_frame;  // ticks run by the current frame
     uint8_t escape_seen;       // Escape was down on a frame since the last tick
-    Vector2 mouse;             // window pixels, read once per frame
+    Vector2 mouse;             // picture pixels (1280 by 1024, whatever the window), read once per frame
 
     // --- event log ---
     int32_t log_level;         // messages above this level are not written
@@ -88,8 +88,6 @@ struct GameState {
     int32_t battle_timer;      // 0 no battle, 1 fighting, then counts through the ending
     int32_t line_up[2][8];     // actor slots of the two crews, [0] player's; -1 empty
     float battle_fade;         // 0..1 opacity of the battle screen
-
-    // --- title, summary and tutorial ---
 
     // --- presentation ---
     int32_t savings_roll;      // part of savings - shown_savings still to roll in

@@ -3,20 +3,20 @@
 // NOTES: this file keeps what every platform shares: the input seam, the press
 // latch, the picture's geometry and the hooks. Each platform's own answers (the
 // clock, the wheel, the pointer's move, the window's close, the log, the GL
-// flush, the shader language) are in platform_desktop.cpp or platform_web.cpp,
-// whichever the build compiles, behind platform_live.h.
+// flush, the shader language, the events that feed the press latch) are in its
+// files under shell/platform/, whichever the build compiles, behind
+// platform/platform_live.h.
 //
 // raylib 4.5 (and the versions after it) keeps only each mouse button's
 // and key's state, refreshed once a frame when it polls the window system, so a
 // press and a release that both arrive between two frames -- a quick click on a
 // slow frame, a touchpad's tap, a touch screen's tap, a test tool's click --
 // never read as down, and two quick clicks read as one. The press latch takes
-// the events themselves from GLFW's callbacks instead, put in front of raylib's
-// (which still run), on the desktop on Linux and Windows and in the browser,
-// where Emscripten's GLFW feeds them from the page's mouse and key events. Each
-// frame hands out at most one edge per button and key, in order.
+// the events themselves, as the platform's window system reports them
+// (install_press_latch, in the platform's files). Each frame hands out at most
+// one edge per button and key, in order.
 #include "shell/platform.h"
-#include "shell/platform_live.h"
+#include "shell/platform/platform_live.h"
 
 #include <math.h>     // Required for: floorf(), fminf(), roundf()
 #include <stdlib.h>   // Required for: exit()
@@ -138,43 +138,6 @@ void latch_next_frame()
         if (latch.buttons[b].now && !latch.pressed_here) { latch.pressed_here = true; latch.here = at; }
     }
     for (LatchLine &key : latch.keys) next_edge(&key);
-}
-
-// GLFW's callbacks, declared here as window_desktop.cpp does for its calls; raylib's
-// own are kept and called first.
-extern "C" {
-struct GLFWwindow;
-typedef void (*GLFWmousebuttonfun)(GLFWwindow *window, int button, int action, int mods);
-typedef void (*GLFWkeyfun)(GLFWwindow *window, int key, int scancode, int action, int mods);
-GLFWwindow *glfwGetCurrentContext(void);
-GLFWmousebuttonfun glfwSetMouseButtonCallback(GLFWwindow *window, GLFWmousebuttonfun callback);
-GLFWkeyfun glfwSetKeyCallback(GLFWwindow *window, GLFWkeyfun callback);
-}
-enum { GLFW_RELEASE_ACTION = 0, GLFW_PRESS_ACTION = 1 };   // GLFW_RELEASE, GLFW_PRESS; GLFW_REPEAT is no edge
-
-static GLFWmousebuttonfun raylib_mouse_button;
-static GLFWkeyfun raylib_key;
-
-static void on_mouse_button(GLFWwindow *window, int button, int action, int mods)
-{
-    if (raylib_mouse_button != nullptr) raylib_mouse_button(window, button, action, mods);
-    // raylib has taken the pointer's place from the moves that came before the press.
-    if (action == GLFW_PRESS_ACTION || action == GLFW_RELEASE_ACTION)
-        latch_mouse_button(button, action == GLFW_PRESS_ACTION, GetMousePosition());
-}
-
-static void on_key(GLFWwindow *window, int key, int scancode, int action, int mods)
-{
-    if (raylib_key != nullptr) raylib_key(window, key, scancode, action, mods);
-    if (action == GLFW_PRESS_ACTION || action == GLFW_RELEASE_ACTION) latch_key(key, action == GLFW_PRESS_ACTION);
-}
-
-void install_press_latch()
-{
-    clear_press_latch();
-    GLFWwindow *window = glfwGetCurrentContext();
-    raylib_mouse_button = glfwSetMouseButtonCallback(window, on_mouse_button);
-    raylib_key = glfwSetKeyCallback(window, on_key);
 }
 
 Rectangle picture_rect(int window_width, int window_height)

@@ -49,7 +49,7 @@ bool in_window_should_close();
 // per mouse button and key and handed to the game one edge per frame, so a
 // click that starts and ends between two frames still reads as down on one
 // frame and up on the next. Live only; a script's frames are taken as given.
-void install_press_latch();                                   // once the window is open
+void install_press_latch();                                   // once the window is open; the platform's own feed
 void latch_mouse_button(int button, bool down, Vector2 at);   // at: window pixels, where it happened
 void latch_key(int key, bool down);
 void clear_press_latch();

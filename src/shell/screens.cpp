@@ -51,7 +51,7 @@ const char *const summary_labels[SUMMARY_ROWS] = {
     "GAME TURNS", "MONEY SPENT", "DELIVERIES", "BATTLES WON", "BATTLES LOST", "CREWMATES KILLED",
 };
 
-enum { CONTINUE_MENU = 31, SND_MENU_CHOICE = 52, GIFT_NODE = 13, GIFT_KIND = 1, GIFT_UNITS = 6 };
+enum { CONTINUE_MENU = 31, GIFT_NODE = 13, GIFT_KIND = 1, GIFT_UNITS = 6 };
 
 static const Color title_blue = { 93, 138, 180, 255 };
 

@@ -28,6 +28,7 @@
 #include <time.h>     // Required for: clock_gettime()
 
 #include "actors/actor.h"
+#include "bench_platform.h"
 #include "busy_map.h"
 #include "galaxy/world.h"
 #include "menus/draw_helpers.h"
@@ -36,75 +37,14 @@
 #include "shell/game_state.h"
 #include "shell/platform.h"
 
-#if defined(__EMSCRIPTEN__)
-#include <GLES2/gl2.h>   // Required for: glReadPixels()
-// WebGL's finish does not wait; reading a pixel back does, for everything before it.
-static void frame_drawn()
-{
-    unsigned char pixel[4];
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-}
-#else
-static void frame_drawn() {}
-#endif
+// --- allocation counting (the desktop's link wraps malloc, calloc and realloc; the
+// browser's wraps nothing and bench_web.cpp hands these to malloc itself) ---
 
-// --- fill counting (desktop): fragments rasterized, through an occlusion query ---
-
-#if !defined(__EMSCRIPTEN__)
-#include "rlgl.h"   // Required for: rlDrawRenderBatchActive()
-extern "C" void *glfwGetProcAddress(const char *name);
-typedef void (*GenQueriesFn)(int, unsigned *);
-typedef void (*QueryFn)(unsigned, unsigned);
-typedef void (*EndQueryFn)(unsigned);
-typedef void (*QueryResultFn)(unsigned, unsigned, unsigned *);
-static const unsigned GL_SAMPLES_PASSED_ = 0x8914, GL_QUERY_RESULT_ = 0x8866;
-
-struct FillQuery { GenQueriesFn gen; QueryFn begin; EndQueryFn end; QueryResultFn result; unsigned id; };
-
-static FillQuery fill_query()
-{
-    FillQuery q = {};
-    q.gen = (GenQueriesFn)glfwGetProcAddress("glGenQueries");
-    q.begin = (QueryFn)glfwGetProcAddress("glBeginQuery");
-    q.end = (EndQueryFn)glfwGetProcAddress("glEndQuery");
-    q.result = (QueryResultFn)glfwGetProcAddress("glGetQueryObjectuiv");
-    if (q.gen != nullptr) q.gen(1, &q.id);
-    return q;
-}
-
-static void fill_begin(const FillQuery &q)
-{
-    rlDrawRenderBatchActive();
-    q.begin(GL_SAMPLES_PASSED_, q.id);
-}
-
-static unsigned fill_end(const FillQuery &q)
-{
-    rlDrawRenderBatchActive();
-    q.end(GL_SAMPLES_PASSED_);
-    unsigned n = 0;
-    q.result(q.id, GL_QUERY_RESULT_, &n);
-    return n;
-}
-#endif
-
-// --- allocation counting (the link wraps malloc, calloc and realloc) ---
-
-#if defined(__EMSCRIPTEN__)
-// The page's JavaScript calls malloc by its own name, which a wrapped link
-// hides: in the browser only operator new is counted.
-extern "C" {
-void *__real_malloc(size_t size) { return malloc(size); }
-void *__real_calloc(size_t n, size_t size) { return calloc(n, size); }
-void *__real_realloc(void *p, size_t size) { return realloc(p, size); }
-}
-#else
 extern "C" {
 void *__real_malloc(size_t size);
 void *__real_calloc(size_t n, size_t size);
 void *__real_realloc(void *p, size_t size);
 }
-#endif
 
 static long allocations;
 
@@ -144,7 +84,8 @@ static void draw_extra(Extra extra)
 }
 
 // The layers every frame draws whatever the state: clear, nebula, galaxy
-// rectangle, and the copy to the window (through the CRT like the game's).
+// rectangle, and the game's own copy to the window (present_scene, the CRT on
+// or off as in the game's frame).
 // The composed reference draws the nebula and the rectangle as the game now
 // does, as one layer blended at start-up: the least a frame can cost.
 static void reference_frame(Extra extra = EXTRA_NONE, bool composed = false)
@@ -168,28 +109,22 @@ static void reference_frame(Extra extra = EXTRA_NONE, bool composed = false)
     }
     EndMode2D();
     EndTextureMode();
-    Rectangle source = { 0.0f, 0.0f, (float)scene_target.texture.width, (float)-scene_target.texture.height };
-    if (game.crt_enabled) BeginShaderMode(crt_shader);
-    DrawTexturePro(scene_target.texture, source, Rectangle{ 0.0f, 0.0f, 1280.0f, 1024.0f },
-                   Vector2{ 0.0f, 0.0f }, 0.0f, WHITE);
-    if (game.crt_enabled) EndShaderMode();
+    present_scene();
     EndDrawing();
 }
 
-#if !defined(__EMSCRIPTEN__)
 // One frame of the game's layers, each counted on its own: the pixels it
 // fills, in full screens of 1280x1024.
 static void report_fill()
 {
-    FillQuery q = fill_query();
-    if (q.gen == nullptr || q.begin == nullptr || q.end == nullptr || q.result == nullptr) {
+    if (!fill_counting()) {
         printf("fill: no occlusion queries here\n");
         return;
     }
     auto measure = [&](const char *name, void (*draw)()) {
-        fill_begin(q);
+        fill_begin();
         draw();
-        unsigned n = fill_end(q);
+        unsigned n = fill_end();
         printf("fill %-26s %9u px  %5.3f screens\n", name, n, (double)n / (1280.0 * 1024.0));
     };
     BeginDrawing();
@@ -224,17 +159,10 @@ static void report_fill()
     measure("hud", draw_hud);
     EndMode2D();
     EndTextureMode();
-    measure("copy to the window", [] {
-        Rectangle source = { 0.0f, 0.0f, (float)scene_target.texture.width, (float)-scene_target.texture.height };
-        if (game.crt_enabled) BeginShaderMode(crt_shader);
-        DrawTexturePro(scene_target.texture, source, Rectangle{ 0.0f, 0.0f, 1280.0f, 1024.0f },
-                       Vector2{ 0.0f, 0.0f }, 0.0f, WHITE);
-        if (game.crt_enabled) EndShaderMode();
-    });
+    measure("copy to the window", present_scene);
     EndDrawing();
     measure("the game's whole frame", draw_frame);
 }
-#endif
 
 static double seconds(clockid_t clock)
 {
@@ -328,9 +256,7 @@ int main(int argc, char **argv)
                game_tally.process / reference_tally.process);
     else printf("  (no thread CPU clock here)\n");   // the browser has none
 
-#if !defined(__EMSCRIPTEN__)
     if (getenv("ZV_BENCH_FILL") != nullptr) report_fill();
-#endif
     // Where the difference goes: the reference plus one layer at a time.
     if (getenv("ZV_BENCH_BREAKDOWN") == nullptr) return 0;
     Tally extra_tally[EXTRA_COUNT] = {};

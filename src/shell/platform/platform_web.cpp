@@ -6,7 +6,7 @@
 // press latch (platform.cpp) works here as on the desktop: Emscripten's GLFW
 // feeds it from the page's mouse and key events.
 #include "shell/platform.h"
-#include "shell/platform_live.h"
+#include "shell/platform/platform_live.h"
 
 #include <stdio.h>        // Required for: fopen(), fopencookie(), fwrite()
 

@@ -6,7 +6,7 @@
 // platform_*() calls, in a file of its own that the build picks:
 // platform_desktop.cpp (Linux and Windows) or platform_web.cpp (the browser);
 // window_desktop.cpp and window_web.cpp open the window the same way. Private
-// to src/shell.
+// to platform.cpp and the files of this folder.
 #pragma once
 
 #include "raylib.h"

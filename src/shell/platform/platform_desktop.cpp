@@ -1,12 +1,12 @@
 // platform_desktop.cpp -- the desktop's answers (Linux and Windows, GLFW inside raylib).
 #include "shell/platform.h"
-#include "shell/platform_live.h"
+#include "shell/platform/platform_live.h"
 
 #include <stdio.h>    // Required for: fopen()
 
 #include "rlgl.h"     // Required for: rlDrawRenderBatchActive()
 
-extern "C" void *glfwGetProcAddress(const char *name);   // GLFW's, declared as window_desktop.cpp does its calls
+#include "shell/platform/glfw.h"   // Required for: glfwGetProcAddress()
 
 // raylib polls the window system as a frame ends; the next frame starts here.
 void live_begin_frame() { latch_next_frame(); }

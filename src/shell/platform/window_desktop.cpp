@@ -4,31 +4,15 @@
 // and docks leave free, nor how tall the window manager's title bar is, and its
 // own fullscreen switches the monitor's video mode. GLFW, which raylib carries
 // inside it on the desktop, knows all three, so the few calls needed are
-// declared here. The work area comes from the window manager (_NET_WORKAREA on
-// X11, the taskbar-free area on Windows); with no window manager at all, as on
+// declared in platform/glfw.h. The work area comes from the window manager
+// (_NET_WORKAREA on X11, the taskbar-free area on Windows); with no window manager at all, as on
 // a bare X server, it is the whole monitor and there are no title bars, which
 // is then the truth. Fullscreen is GLFW's "windowed fullscreen": the window is
 // given the monitor at the monitor's current video mode, so nothing switches.
 #include "shell/game_state.h"
 
 #include "shell/platform.h"
-
-extern "C" {
-struct GLFWmonitor;
-struct GLFWwindow;
-struct GLFWvidmode { int width, height, redBits, greenBits, blueBits, refreshRate; };
-GLFWwindow *glfwGetCurrentContext(void);
-GLFWmonitor **glfwGetMonitors(int *count);
-GLFWmonitor *glfwGetWindowMonitor(GLFWwindow *window);
-const GLFWvidmode *glfwGetVideoMode(GLFWmonitor *monitor);
-void glfwGetMonitorWorkarea(GLFWmonitor *monitor, int *x, int *y, int *width, int *height);
-void glfwGetWindowFrameSize(GLFWwindow *window, int *left, int *top, int *right, int *bottom);
-void glfwGetWindowPos(GLFWwindow *window, int *x, int *y);
-void glfwGetWindowSize(GLFWwindow *window, int *width, int *height);
-void glfwSetWindowMonitor(GLFWwindow *window, GLFWmonitor *monitor, int x, int y, int width, int height, int rate);
-void glfwSetWindowAttrib(GLFWwindow *window, int attrib, int value);
-}
-static const int GLFW_AUTO_ICONIFY_ATTRIB = 0x00020006;   // GLFW_AUTO_ICONIFY in glfw3.h
+#include "shell/platform/glfw.h"
 
 // Where the window stood before F3 took it fullscreen.
 struct WindowedPlace { int x, y, width, height; };
@@ -85,6 +69,6 @@ void toggle_fullscreen()
     glfwGetWindowPos(window, &windowed.x, &windowed.y);
     glfwGetWindowSize(window, &windowed.width, &windowed.height);
     // A fullscreen window that hides itself whenever another window is clicked is a nuisance.
-    glfwSetWindowAttrib(window, GLFW_AUTO_ICONIFY_ATTRIB, 0);
+    glfwSetWindowAttrib(window, GLFW_AUTO_ICONIFY, 0);
     glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
 }
