@@ -12,8 +12,9 @@ work=$PWD
 
 start_probe 9 --fill-when-looked
 wait_state 90 menu_waits $TITLE_MENU || fail "no title menu waiting for a click"
-aim TUTORIAL $TITLE_TUTORIAL menu_item_is $TITLE_MENU 1
-wait_for 5 glows $TITLE_TUTORIAL || fail "TUTORIAL is lit in the game's state but does not glow where it is drawn"
+place_xy TUTORIAL title.tutorial
+aim TUTORIAL "$x" "$y" menu_item_is $TITLE_MENU 1
+wait_for 5 glows "$x" "$y" || fail "TUTORIAL is lit in the game's state but does not glow where it is drawn"
 look; chosen=$(frame)
 held_click   # the mouse held, as a hand holds it: the other tests' clicks are instant
 wait_state 60 eval 'screen_is 2 && fade_clear' || fail "no play screen after one held click on TUTORIAL"
