@@ -29,8 +29,10 @@
 //   money M                      money on hand
 //   cargo C                      cargo carried
 //   battle B                     0 no battle, 1 fighting, then counts through its ending
-//   music.map STATE FADE SECONDS the map music: its state (0 stopped, 2 fading in, 3 playing,
-//                                4 paused, 6 fading out), its fade 0..1, seconds played (-1 silent)
+//   music.map STATE FADE AT LENGTH  the map music: its state (0 stopped, 2 fading in, 3 playing,
+//                                4 paused, 6 fading out), its fade 0..1, where it plays and how
+//                                long it is, in seconds (-1 silent); just after a rewind the
+//                                audio library counts what is still buffered back from the end
 //   ship.node N                  the player's node (-1 between nodes)
 //   ship.moving M                1 while a move is running
 //   route.selected N             the chosen node (-1 none)
@@ -150,7 +152,8 @@ static void put_music(Text *t)
 {
     const MusicTrack &m = music_tracks[MAP_MUSIC];
     float played = m.playable ? GetMusicTimePlayed(m.music) : -1.0f;
-    put(t, "music.map %d %.2f %.2f\n", m.state, m.fade, played);
+    float length = m.playable ? GetMusicTimeLength(m.music) : -1.0f;
+    put(t, "music.map %d %.2f %.2f %.2f\n", m.state, m.fade, played, length);
 }
 
 static int frames_drawn, frames_idle;
