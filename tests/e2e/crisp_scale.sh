@@ -13,8 +13,7 @@ trap '[ -n "${pid:-}" ] && { kill -9 "$pid"; wait "$pid"; } 2>/dev/null' EXIT
 . "$(dirname "$0")/player.sh"
 
 start_probe 9 --fill-when-looked
-for _ in $(seq 60); do wid=$(xdotool search --name "ZORVANTIS v3.00" 2>/dev/null | head -n 1); [ -n "$wid" ] && break; sleep 0.5; done
-[ -n "$wid" ] || fail "no game window"
+find_window
 # The window opens as always, 1280x1024, in the middle of the screen.
 wait_for 20 eval 'eval "$(xdotool getwindowgeometry --shell "$wid")" && [ "$X $Y $WIDTH $HEIGHT" = "640 512 1280 1024" ]' ||
   fail "the window is ${WIDTH}x${HEIGHT} at $X,$Y, not 1280x1024 in the middle of the screen"

@@ -272,10 +272,33 @@ glows() {   # X Y: the eye sees a menu item or button glow under the pointer the
 }
 
 # The player's own binary (the release tests) tells nothing of its state: there the eye
-# alone says that a menu item waits under the pointer. Polled: each look moves the
-# pointer there and gives the game a few frames to light it.
-hovered() { point "$1" "$2"; sleep 0.3; glows "$1" "$2"; }
-wait_hover() { wait_for "$3" hovered "$1" "$2"; }   # X Y SECONDS
+# alone says that a menu item waits under the pointer. The pointer is moved there once, its
+# window shown; then only the picture is looked at until the item glows.
+wait_hover() {   # WHAT X Y SECONDS
+  point "$2" "$3"
+  wait_for "$4" glows "$2" "$3" || fail "$1 does not glow under the pointer at $2,$3 within $4 s of one move there"
+}
+
+# The places of the title's choices, from the probe of the same build: the player's own game
+# tells nothing of its state, and its title is the probe's picture. Sets TITLE_START and
+# TITLE_EXIT ("X Y"). The probe runs in a folder of its own, with a HOME of its own, so its log
+# is never taken for the game's; it needs the display and the build's run folder (ZV_RUN_DIR).
+title_places_from_probe() {
+  local dir=${ZV_TEST_DIR:?}/probe_places probe_pid f start=$SECONDS
+  mkdir -p "$dir/home"
+  for f in gfx shaders sfx zorvantis_probe; do ln -sfn "${ZV_RUN_DIR:?}/$f" "$dir/$f"; done
+  (cd "$dir" && exec setpriv --pdeathsig KILL -- env HOME="$dir/home" ./zorvantis_probe 1 state.txt --one-pixel-fill >probe.out 2>&1) &
+  probe_pid=$!
+  until grep -qx 'modal 1' "$dir/state.txt" 2>/dev/null && grep -q '^place[.]title[.]exit ' "$dir/state.txt"; do
+    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended before its title showed ($(tail -3 "$dir/probe.out"))"
+    [ $((SECONDS - start)) -lt 90 ] || { kill -9 "$probe_pid"; fail "the probe showed no title within 90 s"; }
+    sleep 0.2
+  done
+  cp "$dir/state.txt" "$dir/now.txt"
+  TITLE_START=$(work=$dir place title.start_game); TITLE_EXIT=$(work=$dir place title.exit)
+  kill -9 "$probe_pid"; wait "$probe_pid" 2>/dev/null
+  [ -n "$TITLE_START" ] && [ -n "$TITLE_EXIT" ] || fail "the probe's title gave no places for START GAME and EXIT"
+}
 
 wait_for() {   # wait up to SECONDS for COMMAND... to succeed, the game still running
   local seconds=$1 start=$SECONDS
@@ -415,36 +438,40 @@ ship_info_open_and_shut() {
   echo "ship info: opened ($(cat "$work/panel.txt"))"
   click
   wait_state 20 play_waits || fail "SHIP INFO did not close after one more click at $x,$y"
-  wait_for 10 eval 'shot && map_back' || fail "SHIP INFO closed in the game's state, but the picture still differs from the map"
-  echo "ship info: closed, the map back"
+  wait_for 10 eval 'shot && map_back' ||
+    { keep_shot ship_info_closed; fail "SHIP INFO closed in the game's state, but the picture still differs from the map ($(cat "$work/panel.txt"))"; }
+  echo "ship info: closed, the map back ($(cat "$work/panel.txt"))"
 }
 
-map_back() {   # the summary's place as bright as the map before it opened, within a tenth
-  local was now
-  was=$("$eye" lum "$work/map.ppm" $SUMMARY_ROWS); now=$("$eye" lum "$work/shot.ppm" $SUMMARY_ROWS)
-  awk -v a="$was" -v b="$now" 'BEGIN { exit !((a - b) ^ 2 <= (a / 10) ^ 2) }'
+# The panel's place judged as it was when open (eye panel, against the map before it opened):
+# no new letters there, and as bright as the map within a tenth. A veil left with words on it,
+# or a dark one without, is still the panel.
+map_back() {
+  "$eye" panel "$work/shot.ppm" "$work/map.ppm" $SUMMARY_ROWS >"$work/panel.txt"
+  awk '{ now = $3; was = $5; gsub(/[^0-9.]/, "", was); letters = $8 }
+       END { exit !(letters < 0.01 && (now - was) ^ 2 <= (was / 10) ^ 2) }' "$work/panel.txt"
 }
 
-# At rest: shown, and in the same place three times running a second apart
-# (Wine shows a new window at the top left first, then centres it).
-find_window() {   # sets ox, oy
+# The game's window once shown and at rest: the same place and size three looks running,
+# half a second apart (Wine shows a new window at the top left first, then centres it). Sets
+# wid, its X id, and wx wy ww wh, where it lies on the display. Waits up to SECONDS (90).
+find_window() {
   local seen="" now same=0 start=$SECONDS
-  while [ $((SECONDS - start)) -lt 90 ]; do
-    game_alive || return 0   # the caller's next wait reports the end
-    now=$(xdotool search --onlyvisible --name '^ZORVANTIS v3\.00$' getwindowgeometry --shell 2>/dev/null |
-          awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { printf "%s ", $2 }')
+  while [ $((SECONDS - start)) -lt "${1:-90}" ]; do
+    game_alive || fail "the game ended before its window showed"
+    now=$(xdotool search --onlyvisible --name '^ZORVANTIS v3\.00$' 2>/dev/null | head -n 1)
+    [ -n "$now" ] && now="$now $(xdotool getwindowgeometry --shell "$now" 2>/dev/null |
+                                 awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { printf "%s ", $2 }')"
     if [ -n "$now" ] && [ "$now" = "$seen" ]; then same=$((same + 1)); else same=0; fi
     if [ $same -ge 2 ]; then
-      local w h
-      read -r ox oy w h <<<"$now"
-      echo "the game's window: ${w}x$h at $ox $oy" >&2
-      [ "${w}x$h" = 1280x1024 ] || fail "the game's window is ${w}x$h, not 1280x1024"
+      read -r wid wx wy ww wh <<<"$now"
+      echo "the game's window: ${ww}x$wh at $wx $wy" >&2
       return 0
     fi
     seen=$now
-    sleep 1
+    sleep 0.5
   done
-  fail "the game's window never came to rest"
+  fail "the game's window never showed and came to rest"
 }
 
 start_probe() {   # SEED [--one-pixel-fill | --fill-when-looked]: the probe on that seed's galaxy, its state in $work/state.txt; sets $pid
@@ -467,7 +494,11 @@ start_game() {   # start the executable in $work; sets $pid
     sleep 1
     # A busy virtual display now and then refuses a connection; that is not the game's doing.
     if game_alive || ! grep -q "Failed to open display" "$work/game.out"; then
-      [ -z "${ZV_E2E_FIND_WINDOW:-}" ] || find_window
+      if [ -n "${ZV_E2E_FIND_WINDOW:-}" ]; then
+        find_window
+        [ "${ww}x$wh" = 1280x1024 ] || fail "the game's window is ${ww}x$wh, not 1280x1024"
+        ox=$wx; oy=$wy
+      fi
       return 0
     fi
     wait "$pid"

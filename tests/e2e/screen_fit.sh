@@ -96,8 +96,7 @@ galaxy 9
 DEST_NODE=$SEED_NEAR
 
 start_probe $SEED --fill-when-looked
-for _ in $(seq 60); do wid=$(xdotool search --name "ZORVANTIS v3.00" 2>/dev/null | head -n 1); [ -n "$wid" ] && break; sleep 0.5; done
-[ -n "$wid" ] || fail "no game window"
+find_window
 wait_state 20 eval 'geometry && picture_as_worked_out' || fail "the game's picture does not lie where the window says ($(state_get picture))"
 echo "screen ${sw}x${sh}: window ${ww}x${wh} at ${wx},${wy}"
 [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le "$sw" ] && [ $((wy + wh)) -le "$sh" ] ||
