@@ -43,23 +43,24 @@ const SizeRow texture_sizes[] = {
 const int portrait_list[25] = { 1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 29, 30, 31, 32, 33, 34, 35 };
 
 // Cells the game draws, as (x, y, w, h) in their sheets, with a label for the sheet
-// and the grid in assets/art it is stamped from (none: drawn by the art tool's code).
+// and the grid in assets/art it is stamped from (none: drawn by the art tool's code), and
+// the radius of the soft halo the art tool lays behind some grids (0 none).
 struct CellRow {
     const char *label;
     int x, y, w, h;
     const char *sprite;
+    int halo;
 };
 
 // The cells the art tool draws by code, and the ink their shapes must show at scale 1,
 // worked out from the shapes themselves, never from the sheet under test. A station is a
-// ring 10 to 13.5 pixels out (pi * (13.5^2 - 10^2): 258 pixels), a hub of 4 (50) and four
-// spokes (about 30): at least the ring and hub, at most the whole disc inside its 14.5-pixel
-// rim (660). The spark is a white glow 9 pixels in radius: at least its core of 3 (28), at
-// most its disc (254).
+// ring 10 to 13.5 pixels out (pi * (13.5^2 - 10^2): 258 pixels), a hub of 4 (50), four
+// spokes 4 long and 2 wide (32) and a mast (6): 346, within about a seventh. The spark is
+// a white glow 9 pixels in radius: at least its core of 3 (28), at most its disc (254).
 struct DrawnShape { const char *label; int least, most; };
 const DrawnShape drawn_shapes[] = {
     { "1 spark", 28, 254 },
-    { "7 green stn", 300, 660 }, { "8 purple stn", 300, 660 }, { "9 orange stn", 300, 660 },
+    { "7 green stn", 300, 400 }, { "8 purple stn", 300, 400 }, { "9 orange stn", 300, 400 },
 };
 
 const CellRow cells_32x[] = {
@@ -72,9 +73,9 @@ const CellRow cells_32x[] = {
     { "16 scout", 512, 0, 32, 32, "patrol_scout" },           { "17 interceptor", 544, 0, 32, 32, "patrol_interceptor" },
     { "18 sentinel", 576, 0, 32, 32, "patrol_sentinel" },     { "19 devastator", 608, 0, 32, 32, "patrol_devastator" },
     { "20 goon shot", 640, 0, 32, 32, "shot_shield" },        { "21 blaster", 672, 0, 32, 32, "shot_blaster" },
-    { "22 luvbot shot", 704, 0, 32, 32, "shot_luvbot" },      { "25 atk down", 800, 0, 32, 32, "aura_attack_down" },
-    { "26 heal", 832, 0, 32, 32, "aura_heal" },               { "28 def down", 896, 0, 32, 32, "aura_defence_down" },
-    { "29 def up", 928, 0, 32, 32, "aura_defence_up" },
+    { "22 luvbot shot", 704, 0, 32, 32, "shot_luvbot" },      { "25 atk down", 800, 0, 32, 32, "aura_attack_down", 15 },
+    { "26 heal", 832, 0, 32, 32, "aura_heal", 15 },           { "28 def down", 896, 0, 32, 32, "aura_defence_down", 15 },
+    { "29 def up", 928, 0, 32, 32, "aura_defence_up", 15 },
 };
 
 const CellRow cells_8x[] = {
@@ -240,14 +241,14 @@ int grid_ink(const char *sprite)
 }
 
 // The ink a cell should show on the page at a scale, least and most: its grid's (within a
-// tenth), or for a cell the art tool draws by code, its shape's.
+// tenth, and at most its halo's disc more), or for a cell the art tool draws by code, its shape's.
 void expected_ink(const CellRow &c, int scale, int *least, int *most)
 {
     *least = *most = -1;
     if (c.sprite) {
-        int ink = grid_ink(c.sprite) * scale * scale;
-        *least = ink * 9 / 10;
-        *most = ink * 11 / 10;
+        int ink = grid_ink(c.sprite), halo = (int)(PI * c.halo * c.halo);
+        *least = ink * 9 / 10 * scale * scale;
+        *most = (ink * 11 / 10 + halo) * scale * scale;
         return;
     }
     for (const DrawnShape &d : drawn_shapes)
