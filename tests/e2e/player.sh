@@ -134,12 +134,17 @@ camera_still() {
     exit !(p[1] != q[1] && (p[2] - q[2]) ^ 2 <= 1 && (p[3] - q[3]) ^ 2 <= 1 && p[4] == q[4]) }'
 }
 
-# The plain nodes in the picture, clear of the HUD, with no ship on them, as
+# The plain nodes in the picture, clear of the HUD's rows and of every button or item the
+# game places (place.*, with a marker's reach around it), with no ship on them, as
 # "X Y X Y ...": where the eye must find a node marker.
 plain_nodes() {
   awk '$1 ~ /^vessel[.]/ { taken[$3] = 1 }
-       $1 ~ /^node[.]/ { n = substr($1, 6) }
-       $1 ~ /^node[.]/ && $4 == 0 && !(n in taken) && $2 > 40 && $2 < 1240 && $3 > 60 && $3 < 900 { printf "%s %s ", $2, $3 }' "$work/now.txt"
+       $1 ~ /^place[.]/ { px[++places] = $2 - 20; py[places] = $3 - 20; pr[places] = $2 + $4 + 20; pb[places] = $3 + $5 + 20 }
+       $1 ~ /^node[.]/ && $4 == 0 && !(substr($1, 6) in taken) && $2 > 40 && $2 < 1240 && $3 > 60 && $3 < 900 {
+         nodes[++count] = $2 " " $3 }
+       END { for (i = 1; i <= count; i++) { split(nodes[i], a, " "); hidden = 0
+               for (k = 1; k <= places; k++) hidden = hidden || (a[1] > px[k] && a[1] < pr[k] && a[2] > py[k] && a[2] < pb[k])
+               if (!hidden) printf "%s %s ", a[1], a[2] } }' "$work/now.txt"
 }
 
 # The eye finds a node marker wherever the state puts a plain node.
