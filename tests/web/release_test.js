@@ -191,15 +191,19 @@ const HIDE_PAGE = () => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
     document.dispatchEvent(new Event('visibilitychange'));
-    return held.length;
+    return { waiting: held.length, frame: window.Module.zvClock.frame };
   };
-  window.zvShowPage = () => {
+  // Resolves to the frame's time the game counted for its first frame back: read once that
+  // frame has run, before the next is drawn.
+  window.zvShowPage = () => new Promise((resolve) => {
     delete document.hidden;
     delete document.visibilityState;
     window.requestAnimationFrame = realFrame;
     document.dispatchEvent(new Event('visibilitychange'));
-    for (const callback of held.splice(0)) realFrame(callback);
-  };
+    for (const callback of held.splice(0)) {
+      realFrame((time) => { callback(time); setTimeout(() => resolve(window.Module.zvClock.frame), 0); });
+    }
+  });
 };
 
 async function hiddenJourney() {
@@ -236,17 +240,18 @@ async function hiddenJourney() {
   await page.evaluate(HIDE_PAGE);
   await page.evaluate(() => { window.Module.zvClock.longest = 0; window.Module.zvClock.longestWait = 0; });
   const t0 = Date.now();
-  const waiting = await page.evaluate(() => window.zvHidePage());
-  if (waiting === 0) fail('the game asked for no frame while the page was hidden');
+  const hidden = await page.evaluate(() => window.zvHidePage());
+  if (hidden.waiting === 0) fail('the game asked for no frame while the page was hidden');
   await sleep(12000);   // the time away
-  await page.evaluate(() => window.zvShowPage());
+  const back = await page.evaluate(() => window.zvShowPage());
   await p.frames(10);
   const clock = await page.evaluate(() => ({ ...window.Module.zvClock }));
-  console.log(`hidden for ${((Date.now() - t0) / 1000).toFixed(1)} s: the longest wait for a frame ${clock.longestWait.toFixed(1)} s, ` +
+  console.log(`hidden for ${((Date.now() - t0) / 1000).toFixed(1)} s: the longest wait for a frame ${clock.longestWait.toFixed(1)} s; ` +
+              `the frame back counted ${back.toFixed(4)} s, the one before the page was hidden ${hidden.frame.toFixed(4)} s; ` +
               `the longest frame counted ${clock.longest.toFixed(3)} s`);
   if (!(clock.longestWait > 11.5)) fail(`no frame waited through the 12 s the page was hidden (the longest wait ${clock.longestWait.toFixed(1)} s)`);
-  // A loaded machine draws a frame in up to about a second; the time away was 12.
-  if (!(clock.longest < 1)) fail(`a frame counted ${clock.longest.toFixed(3)} s of the time the page was hidden`);
+  // The frame back counts as the ordinary frame before it, to the last digit: none of the time away.
+  if (back !== hidden.frame) fail(`the first frame back counted ${back.toFixed(4)} s, not the ${hidden.frame.toFixed(4)} s of the frame before the page was hidden`);
   // The second click, made once, set the ship off: it left node GALAXY.home and came to rest at
   // node GALAXY.target, the camera with it, so the eye finds that node nearest the picture's
   // middle, where it stays from one look to the next.
