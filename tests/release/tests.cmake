@@ -8,7 +8,7 @@ if(NOT ZV_SANITIZE AND NOT ZV_FUZZ)
   find_program(ZV_NODE node REQUIRED)
   zv_add_test(Release.Files.NamedSummedAndWhole LABELS release TIMEOUT 120
     COMMAND ${ZV_REL}/files_check.sh ${ZV_DIST} ${CMAKE_BINARY_DIR}/version.txt)
-  zv_add_test(Release.Deb.InstallStartRemove LABELS release TIMEOUT 300
+  zv_add_test(Release.Deb.InstallStartRemove LABELS release DISPLAY TIMEOUT 300
     COMMAND ${ZV_REL}/deb.sh ${ZV_DIST}/zorvantis_${ZV_REL_V}_amd64.deb $<TARGET_FILE:e2e_eye> ${ZV_REL_SHOTS})
   zv_add_test(Release.Tarball.StartsFromAnywhere LABELS release DISPLAY TIMEOUT 300
     ENVIRONMENT ZV_E2E_KEEP=${ZV_REL_SHOTS}
