@@ -7,6 +7,8 @@
 # NOTES: a game is played first until the map music has run a few seconds, and ended, so
 # the music's place is far from its start when TUTORIAL is clicked: only a rewind brings it
 # back. The game is held on the tutorial's first frame of play, to read the music there.
+# With no audio device (NoAudio.*) the music runs its states and fades silently, and where it
+# plays is not known (-1): then its fade is checked, not its place.
 # Usage: isolate.sh --copy --display tutorial_start.sh <eye-binary>
 set -u
 eye=$1
@@ -17,12 +19,16 @@ work=$PWD
 # The map music: its state (2 fading in, 3 playing), its fade, where it plays and its length.
 music() { read -r music_state music_fade music_at music_length <<<"$(state_get music.map)"; }
 music_past() { music; awk -v a="$music_at" -v b="$1" 'BEGIN { exit !(a >= b) }'; }   # SECONDS
+silent() { [ "$music_length" = -1.00 ]; }
 
 galaxy 9
 start_probe $SEED --fill-when-looked
 title_to_play
-wait_state 30 music_past 3 || fail "the map music did not play 3 seconds into a game (music.map $(state_get music.map))"
-echo "a game first: the map music at $music_at s"
+wait_state 30 eval 'music_past 3 || { silent && [ "$music_state" = 3 ]; }' ||
+  fail "the map music did not play 3 seconds into a game (music.map $(state_get music.map))"
+# Silent only where the test took the audio device away (ZV_ASOUNDRC, tests/no_audio.cmake).
+! silent || [ -n "${ZV_ASOUNDRC+set}" ] || fail "the map music has no stream though an audio device is there"
+silent && echo "a game first: the map music silent (no audio device), playing" || echo "a game first: the map music at $music_at s"
 escape_to_summary
 continue_to_title
 
@@ -40,7 +46,8 @@ release_game
 [ "$music_state" = 2 ] || fail "the map music is not fading in as the tutorial starts (music.map $music_state $music_fade $music_at)"
 # Within half a second of the start either way: the audio library counts what it still holds
 # buffered back from the end, just after a rewind.
-awk -v f="$music_fade" -v a="$music_at" -v l="$music_length" 'BEGIN { exit !(f <= 0.02 && a >= 0 && (a < 0.5 || a > l - 0.5)) }' ||
+awk -v f="$music_fade" -v a="$music_at" -v l="$music_length" -v s="$(silent && echo 1)" '
+  BEGIN { exit !(f <= 0.02 && (s == 1 || (a >= 0 && (a < 0.5 || a > l - 0.5)))) }' ||
   fail "the map music was not rewound and faded in from silence as the tutorial started (fade $music_fade, at $music_at s of $music_length)"
 # Faded in over a hundred frames, a step a frame, then playing at full strength.
 wait_state 60 eval 'music; [ "$music_state $music_fade" = "3 1.00" ]' ||
