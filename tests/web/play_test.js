@@ -171,9 +171,10 @@ async function shipInfoOpensAndShuts(how) {
   await until(`SHIP INFO${how} closed the ship summary after one ${hand()} at ${again}`, (t) => !t.shows(MENU.shipSummary));
   await p.point(640, 300);
   // Gone is the panel's place back as the map alone showed it: its veil, its words and its
-  // frame all gone, however faint (a panel left up at reduced opacity is still there).
+  // frame all gone, however faint (a panel left up at a third of its opacity changed 39% of it;
+  // the map's own twinkles, a spinning planet or the ship there, up to 2%).
   const opened = changedShare(closed.picture, open.picture);
-  const gone = (t) => changedShare(closed.picture, t.picture) < 0.02;
+  const gone = (t) => changedShare(closed.picture, t.picture) < 0.1;
   let after = null;
   await waitFor(15, async () => gone(after = await look()));   // it fades out
   console.log(`ship info${how}: summary text pixels closed (${words(closed)}), open (${words(open)}), closed again (${words(after)}); ` +
