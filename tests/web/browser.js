@@ -347,11 +347,9 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work }) {
   };
 
   // --- what the galaxy opens by itself ---
-  // Play waits for the player: no menu, no event, no battle.
-  p.quiet = (s) => s.screen === SCREEN.play && s.menus.length === 0 && !s.modal && s.event === 0 && s.battle === 0;
   // An arrival event the seed holds, answered by the item its kind takes (an event's OK) with
   // one click; anything else the galaxy opened fails: the test knows its galaxy.
-  p.answer = async (s, kind) => {
+  p.answer = async (kind) => {
     if (!EVENT_MENUS.includes(kind)) fail(`no answer known for menu ${kind}`);
     const at = p.placeOf(await p.until(`event ${kind} waiting`, (t) => t.shows(kind) && t.modal && t.place(`menu.${kind}.item.0`)), `menu.${kind}.item.0`);
     await p.click(...at);
