@@ -12,7 +12,8 @@ work=$PWD
 trap '[ -n "${pid:-}" ] && { kill -9 "$pid"; wait "$pid"; } 2>/dev/null' EXIT
 . "$(dirname "$0")/player.sh"
 
-start_probe 9 --fill-when-looked
+galaxy 9
+start_probe $SEED --fill-when-looked
 find_window
 # The window opens as always, 1280x1024, in the middle of the screen.
 wait_for 20 eval 'eval "$(xdotool getwindowgeometry --shell "$wid")" && [ "$X $Y $WIDTH $HEIGHT" = "640 512 1280 1024" ]' ||
