@@ -292,10 +292,11 @@ async function hiddenJourney() {
     page = context.pages()[0] || await context.newPage();
     page.on('console', (m) => { if (m.type() === 'error') problems.push('console error: ' + m.text()); });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
-    places = await placesFromProbe(context);
-
     // The first visit, online: the game as ever; the worker keeps the release once it is loaded.
+    // The probe page is asked where the buttons lie while the release's page loads beside it.
+    const asking = placesFromProbe(context);
     await page.goto(site.url);
+    places = await asking;
     await titleAndStart('online');
     await keepsOnly(v1);
     if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) fail('the service worker does not serve the page');
