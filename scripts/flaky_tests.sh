@@ -2,8 +2,9 @@
 # flaky_tests.sh -- from CTest's output, the tests that failed and then passed on a later try
 # (ctest --repeat until-pass), one line each:
 #   "flaky: <test> (...)"                a test that plays the game from outside (e2e, web, ...):
-#                                        a click can fall between two slow frames, so it counts
-#                                        as passed and is only named;
+#                                        its display, browser or Wine can fail it for reasons
+#                                        of their own, so it counts as passed and is named, for
+#                                        someone to find why;
 #   "flaky, fails the run: <test> (...)" a unit or window test: it is deterministic, so passing
 #                                        on a second try is a fault; the script then exits 1.
 # Nothing when there were none. Without a build folder every flaky test is only named.

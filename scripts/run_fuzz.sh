@@ -19,10 +19,13 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
 cmake --build "$build" -j "$jobs" --target read_params_fuzz scan_map_fuzz >/dev/null || exit 1
 [ $build_only = 1 ] && exit 0
 
-# Seeds: the game's own parameter files, when a normal build made them.
+# Seeds: the game's own parameter files, which the normal build makes (the normal stage runs
+# first). Without them the reader's fuzzer would start from nothing: that is a failure.
 corpus=$build/corpus
 mkdir -p "$corpus/read_params" "$corpus/scan_map"
-cp "$root"/build/run/sfx/*.sfs "$corpus/read_params/" 2>/dev/null || true
+seeds=("$root"/build/run/sfx/*.sfs)
+[ -f "${seeds[0]}" ] || { echo "fuzz: no seed corpus: $root/build/run/sfx holds no .sfs (build the game first: scripts/setup.sh build)"; echo "fuzz: 0 passed, 1 failed"; exit 1; }
+cp "${seeds[@]}" "$corpus/read_params/" || { echo "fuzz: the seed corpus could not be copied"; exit 1; }
 printf '\x03\x03\xff\x48\x00\xff\x48\x00\xff\x48\x00\xff\x48\x00\xff\xff\xff\xff\x48\x00\xff\x48\x00\xff\x48\x00\xff\x48\x00' \
   > "$corpus/scan_map/one_node"
 

@@ -8,9 +8,9 @@
 #   ZV_TEST_TRIES  runs a failing test gets (default 2): an end-to-end test that fails and then
 #                  passes counts as passed, and is named at the end as flaky, its first output kept
 #                  above; a unit or window test that does so fails the run (scripts/flaky_tests.sh)
-# The end-to-end scripts also try again inside themselves (another game, another node, Escape
-# once more); each such retry is a line in retries.txt in the test's own folder, and those of
-# this run are listed at the end ("retried: <test>: <what>"), even for tests that passed.
+# The end-to-end scripts send each action once and fail when its effect does not come; the one
+# thing they start again is a game whose window the virtual display refused, written to
+# retries.txt in the test's own folder and listed at the end ("retried: <test>: <what>").
 # Stopped by any signal, it takes the tests with it: CTest and the display end with this script
 # (parent-death signals), each test's isolate.sh with CTest, and each test with its isolate.sh.
 set -uo pipefail
@@ -21,16 +21,9 @@ args=()
 for a in "$@"; do
   if [ "$a" = --fast ]; then args+=(-L '^(unit|window)$' -LE '^slow$'); else args+=("$a"); fi
 done
-xvfb_pid=
+. "$(dirname "$0")/../tests/display.sh"
 if [ -z "${DISPLAY:-}" ]; then
-  fd_file=$(mktemp)
-  # -displayfd: Xvfb takes a free display number itself, however many suites run at once;
-  # -noreset: no reset when the last test leaves it, which would drop a test just connecting.
-  setpriv --pdeathsig KILL -- Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" >"$build/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
-  export DISPLAY=:$(head -n 1 "$fd_file")
-  rm -f "$fd_file"
+  start_display 1280x1024x24 "$build/xvfb.log" "$build/display.txt" || exit 1
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 # Each test runs in a folder of its own (build/test-runs/<test>/), so they may run side by side.
@@ -47,6 +40,5 @@ find "$build/test-runs" -name retries.txt -newer "$since" 2>/dev/null | sort | w
   sed "s|^|retried: $(basename "$(dirname "$f")"): |" "$f"
 done
 rm -f "$out" "$since"
-# Waited for, so the next stage's display cannot take its number while it still tears down.
-[ -n "$xvfb_pid" ] && { kill "$xvfb_pid"; wait "$xvfb_pid"; } 2>/dev/null
+stop_display
 exit $status

@@ -43,11 +43,24 @@ const SizeRow texture_sizes[] = {
 const int portrait_list[25] = { 1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 29, 30, 31, 32, 33, 34, 35 };
 
 // Cells the game draws, as (x, y, w, h) in their sheets, with a label for the sheet
-// and the grid in assets/art it is stamped from (none: drawn by the art tool's code).
+// and the grid in assets/art it is stamped from (none: drawn by the art tool's code), and
+// the radius of the soft halo the art tool lays behind some grids (0 none).
 struct CellRow {
     const char *label;
     int x, y, w, h;
     const char *sprite;
+    int halo;
+};
+
+// The cells the art tool draws by code, and the ink their shapes must show at scale 1,
+// worked out from the shapes themselves, never from the sheet under test. A station is a
+// ring 10 to 13.5 pixels out (pi * (13.5^2 - 10^2): 258 pixels), a hub of 4 (50), four
+// spokes 4 long and 2 wide (32) and a mast (6): 346, within about a seventh. The spark is
+// a white glow 9 pixels in radius: at least its core of 3 (28), at most its disc (254).
+struct DrawnShape { const char *label; int least, most; };
+const DrawnShape drawn_shapes[] = {
+    { "1 spark", 28, 254 },
+    { "7 green stn", 300, 400 }, { "8 purple stn", 300, 400 }, { "9 orange stn", 300, 400 },
 };
 
 const CellRow cells_32x[] = {
@@ -60,9 +73,9 @@ const CellRow cells_32x[] = {
     { "16 scout", 512, 0, 32, 32, "patrol_scout" },           { "17 interceptor", 544, 0, 32, 32, "patrol_interceptor" },
     { "18 sentinel", 576, 0, 32, 32, "patrol_sentinel" },     { "19 devastator", 608, 0, 32, 32, "patrol_devastator" },
     { "20 goon shot", 640, 0, 32, 32, "shot_shield" },        { "21 blaster", 672, 0, 32, 32, "shot_blaster" },
-    { "22 luvbot shot", 704, 0, 32, 32, "shot_luvbot" },      { "25 atk down", 800, 0, 32, 32, "aura_attack_down" },
-    { "26 heal", 832, 0, 32, 32, "aura_heal" },               { "28 def down", 896, 0, 32, 32, "aura_defence_down" },
-    { "29 def up", 928, 0, 32, 32, "aura_defence_up" },
+    { "22 luvbot shot", 704, 0, 32, 32, "shot_luvbot" },      { "25 atk down", 800, 0, 32, 32, "aura_attack_down", 15 },
+    { "26 heal", 832, 0, 32, 32, "aura_heal", 15 },           { "28 def down", 896, 0, 32, 32, "aura_defence_down", 15 },
+    { "29 def up", 928, 0, 32, 32, "aura_defence_up", 15 },
 };
 
 const CellRow cells_8x[] = {
@@ -180,19 +193,6 @@ int ink(const Image &img, int x, int y, int w, int h, Color colour)
     return n;
 }
 
-// Pixels of a cell as it lies in its sheet that show on the page: opaque and
-// not in the outline colour, which is the page's own.
-int sheet_ink(const Image &sheet, const CellRow &c)
-{
-    int n = 0;
-    for (int j = c.y; j < c.y + c.h; j++)
-        for (int i = c.x; i < c.x + c.w; i++) {
-            Color p = GetImageColor(sheet, i, j);
-            n += p.a > 127 && !close_to(p, PAGE);
-        }
-    return n;
-}
-
 // Pixels of a grid in assets/art that show on the page, read from the art's own
 // text (palette.txt and the grid files), not from the sheet the build made of it.
 // With "mirror" the rows given are the top half and the last one the centre row.
@@ -240,11 +240,22 @@ int grid_ink(const char *sprite)
     return -1;
 }
 
-// The ink a cell should show on the page at a scale: its grid's, or for a cell the
-// art tool draws by code, the sheet's.
-int expected_ink(const Image &sheet, const CellRow &c, int scale)
+// The ink a cell should show on the page at a scale, least and most: its grid's (within a
+// tenth, and at most its halo's disc more), or for a cell the art tool draws by code, its shape's.
+void expected_ink(const CellRow &c, int scale, int *least, int *most)
 {
-    return (c.sprite ? grid_ink(c.sprite) : sheet_ink(sheet, c)) * scale * scale;
+    *least = *most = -1;
+    if (c.sprite) {
+        int ink = grid_ink(c.sprite), halo = (int)(PI * c.halo * c.halo);
+        *least = ink * 9 / 10 * scale * scale;
+        *most = (ink * 11 / 10 + halo) * scale * scale;
+        return;
+    }
+    for (const DrawnShape &d : drawn_shapes)
+        if (strcmp(d.label, c.label) == 0) {
+            *least = d.least * scale * scale;
+            *most = d.most * scale * scale;
+        }
 }
 
 }  // namespace
@@ -523,14 +534,15 @@ TEST_F(ArtContactSheet, RendersEveryCellFontPortraitAndMap)
     // Read back from the files: each sheet holds what was drawn, where it was drawn.
     Image one = LoadImage("../contact_sheet_1.png");
     ASSERT_NE(one.data, nullptr);
-    Image sheet_32x = LoadImageFromTexture(tex_32x);
     EXPECT_EQ(one.width, 1600);
     for (int i = 0; i < (int)(sizeof cells_32x / sizeof cells_32x[0]); i++) {
         const CellRow &c = cells_32x[i];
         int x = 10 + (i % 12) * 130, y = 30 + (i / 12) * 110, scale = c.w < 32 ? 4 : 2;
-        int expected = expected_ink(sheet_32x, c, scale), seen = drawn(one, x, y, c.w * scale, c.h * scale);
-        EXPECT_GT(expected, 0) << c.label << ": no ink to expect (grid " << (c.sprite ? c.sprite : "none") << ")";
-        EXPECT_GE(seen * 10, expected * 9) << c.label << ": " << seen << " pixels drawn of its " << expected;
+        int least, most, seen = drawn(one, x, y, c.w * scale, c.h * scale);
+        expected_ink(c, scale, &least, &most);
+        EXPECT_GT(least, 0) << c.label << ": no ink to expect (grid " << (c.sprite ? c.sprite : "none") << ")";
+        EXPECT_GE(seen, least) << c.label << ": " << seen << " pixels drawn, fewer than its " << least;
+        EXPECT_LE(seen, most) << c.label << ": " << seen << " pixels drawn, more than its " << most;
         EXPECT_GT(ink(one, x, y + 70, 110, 18, LABEL), 20) << c.label << "'s label";
     }
     for (int r = 0; r < 8; r++) {
@@ -539,14 +551,15 @@ TEST_F(ArtContactSheet, RendersEveryCellFontPortraitAndMap)
         EXPECT_GT(drawn(one, x0 + 4 * 66 + 10, y, 64, 64), 100) << crew_rows[r].name << " dead";
     }
     for (int i = 0; i < 10; i++) {
-        int expected = grid_ink(cells_8x[i].sprite) * 4 * 4, seen = drawn(one, 10 + i * 110, 640, 32, 32);
-        EXPECT_GT(expected, 0) << cells_8x[i].label << ": no grid " << cells_8x[i].sprite;
-        EXPECT_GE(seen * 10, expected * 9) << cells_8x[i].label << ": " << seen << " pixels drawn of its " << expected;
+        int least, most, seen = drawn(one, 10 + i * 110, 640, 32, 32);
+        expected_ink(cells_8x[i], 4, &least, &most);
+        EXPECT_GT(least, 0) << cells_8x[i].label << ": no grid " << cells_8x[i].sprite;
+        EXPECT_GE(seen, least) << cells_8x[i].label << ": " << seen << " pixels drawn, fewer than its " << least;
+        EXPECT_LE(seen, most) << cells_8x[i].label << ": " << seen << " pixels drawn, more than its " << most;
     }
     for (int i = 0; i < 11; i++) EXPECT_GT(drawn(one, 60 + i * 120 - 48, 800 - 48, 96, 96), 2500) << "planet " << i;
     EXPECT_GT(drawn(one, 650, 930, 800, 128), 20000) << "tex_stripes";
     EXPECT_GT(ink(one, 420, 940, 120, 20, WHITE), 50) << "WANTED on tex_l_stripe";
-    UnloadImage(sheet_32x);
     UnloadImage(one);
 
     Image two = LoadImage("../contact_sheet_2.png");

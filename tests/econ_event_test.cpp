@@ -5,8 +5,6 @@ namespace {
 
 enum { OK = 0, MARKER_SLOT = 5 };
 
-const Vector2 ship_info_button = { 1130 + 70, 940 + 36 };
-const Vector2 pass_time_button = { 10 + 70, 940 + 36 };
 const Vector2 open_map = { 700, 300 };
 
 } // namespace
@@ -216,6 +214,7 @@ void drive_summary(int, InputFrame *out, void *user)
     const Menu &m = menus[MENU_SHIP_SUMMARY];
     struct Press { Vector2 at; int held; };
     // The opening click is held well past the fade-in.
+    const Vector2 ship_info_button = button_centre(BUTTON_SHIP_INFO), pass_time_button = button_centre(BUTTON_PASS_TIME);
     const Press presses[4] = {
         { ship_info_button, 8 }, { open_map, 4 }, { pass_time_button, 4 }, { ship_info_button, 4 },
     };

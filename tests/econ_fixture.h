@@ -22,6 +22,7 @@
 #include "shell/platform.h"
 #include "window_fixture.h"
 #include "log_reader.h"
+#include "menu_support.h"
 
 namespace econ {
 
@@ -44,17 +45,6 @@ struct ClickScript {
     int phase_frames = 0;
     int frames = 0;
 };
-
-inline Vector2 item_centre(int slot, int item)
-{
-    const Menu &m = menus[slot];
-    float ax = m.x + (m.plain ? 0.0f : 480.0f) + m.item_dx;
-    float ay = m.y + m.item_dy;
-    float w = 1280.0f / m.item_width_div;
-    float h = 1024.0f / m.item_height_div;
-    float pitch = 1024.0f / m.item_pitch_div;
-    return Vector2{ ax + w / 2, ay + item * pitch + h / 2 };
-}
 
 inline void saves_screenshot(const char *name)
 {

@@ -24,7 +24,7 @@ void drive_summary_shot(int, InputFrame *out, void *user)
     SummaryShot &s = *static_cast<SummaryShot *>(user);
     out->frame_time = econ::SCRIPT_FRAME_TIME;
     if (++s.frames > econ::SCRIPT_FRAME_LIMIT) out->close = true;
-    out->mouse = Vector2{ 1200, 976 };
+    out->mouse = button_centre(BUTTON_SHIP_INFO);
     out->buttons = 0;
     if (menus[MENU_SHIP_SUMMARY].progress < 1.0f && s.open_frames == 0) return;
     if (++s.open_frames == 4) econ::saves_screenshot(s.file);
@@ -91,12 +91,12 @@ void expect_menu_shot(const char *file, int slot, int hovered)
     ASSERT_NE(shot.data, nullptr) << "no picture in the file";
     EXPECT_EQ(shot.width, 1280);
     EXPECT_EQ(shot.height, 1024);
-    Vector2 at = econ::item_centre(slot, hovered);
+    Vector2 at = item_centre(slot, hovered);
     Color lit = mean_colour(shot, (int)at.x - 250, (int)at.y, 3);   // left of the label
     EXPECT_GT(yellowness(lit), 50) << "the hovered item is not lit: " << describe(lit);
     for (int i = 0; i < menus[slot].item_count; i++) {
         if (i == hovered) continue;
-        Vector2 c = econ::item_centre(slot, i);
+        Vector2 c = item_centre(slot, i);
         Color bar = mean_colour(shot, (int)c.x - 250, (int)c.y, 3);
         EXPECT_GT(yellowness(lit) - yellowness(bar), 50) << "item " << i << " is lit too: " << describe(bar);
     }
@@ -176,7 +176,9 @@ TEST_F(MenuScreensTest, StationTradeEncounterAndEventMenusAreSaved)
     ASSERT_NE(sheet.data, nullptr) << summary;
     EXPECT_GT(pixels_where(sheet, 800, 115, 1090, 155, yellow), 150) << "no SHIP SUMMARY title";
     EXPECT_GT(pixels_where(sheet, 640, 185, 1000, 245, near_white), 300) << "no capacity lines";
-    Color info = mean_of(sheet, 1130, 940, 1255, 1000), pass = mean_of(sheet, 25, 940, 150, 1000);
+    const Button &ib = buttons[BUTTON_SHIP_INFO], &pb = buttons[BUTTON_PASS_TIME];
+    Color info = mean_of(sheet, (int)ib.x, (int)ib.y, (int)ib.x + ib.width - 15, (int)ib.y + 60);
+    Color pass = mean_of(sheet, (int)pb.x + 15, (int)pb.y, (int)pb.x + pb.width, (int)pb.y + 60);
     EXPECT_GT(yellowness(info) - yellowness(pass), 40) << "SHIP INFO " << describe(info) << ", PASS TIME " << describe(pass);
     UnloadImage(sheet);
 }

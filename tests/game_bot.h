@@ -35,9 +35,9 @@ const float SLIDE_FRAME = 4.0f / 60.0f;
 
 enum { MAX_FAULTS = 8, FAULT_LEN = 200, NO_NODE = -1 };
 
-// Map click areas the bot keeps clear of: the two screen buttons sit below 930.
+// The map's clickable band: clear of the window's edges and the HUD's rows along the top and
+// bottom. The screen buttons, wherever they are, the bot asks the game about (button_at).
 const float CLICK_LEFT = 40.0f, CLICK_RIGHT = 1240.0f, CLICK_TOP = 40.0f, CLICK_BOTTOM = 920.0f;
-const Vector2 PASS_TIME_SPOT = { 80.0f, 976.0f };
 
 struct Bot {
     // set up by the test
@@ -540,7 +540,7 @@ inline void drag_map(InputFrame *out, Bot &b, int32_t n)
 
 inline bool on_screen(Vector2 at)
 {
-    return at.x > CLICK_LEFT && at.x < CLICK_RIGHT && at.y > CLICK_TOP && at.y < CLICK_BOTTOM;
+    return at.x > CLICK_LEFT && at.x < CLICK_RIGHT && at.y > CLICK_TOP && at.y < CLICK_BOTTOM && button_at(at) == -1;
 }
 
 // Clicks node n on the map, dragging the map first when it lies off the window.
@@ -579,9 +579,10 @@ inline bool map_idle()
 inline void press_pass_time(InputFrame *out, Bot &b)
 {
     // The button's hover is taken by each tick from this frame's pointer.
-    out->mouse = PASS_TIME_SPOT;
+    Vector2 spot = button_centre(BUTTON_PASS_TIME);
+    out->mouse = spot;
     if (!map_ready(out, b)) return;
-    press_at(out, b, PASS_TIME_SPOT);
+    press_at(out, b, spot);
 }
 
 inline bool route_shown_avoids(const Bot &b, int32_t goal)

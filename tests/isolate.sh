@@ -88,24 +88,14 @@ reap() {
   kill -KILL -- -"$test_pid" 2>/dev/null
   wait "$test_pid" 2>/dev/null
 }
-xvfb=
-trap 'reap; [ -z "$xvfb" ] || { kill "$xvfb"; wait "$xvfb"; } 2>/dev/null' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+trap 'reap; stop_display' EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
-# A display of its own: Xvfb picks a free number itself (-displayfd), so parallel tests do not race for one.
-# -noreset: an X server resets when its last client leaves, dropping any client that is just connecting;
-# a script that polls the display (xdotool, the closer) while a slow game starts made that game fail to open it.
+# A display of its own (display.sh).
 if [ -n "$screen" ]; then
-  setpriv --pdeathsig KILL -- Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display.txt" >"$dir/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do
-    [ -s "$dir/display.txt" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -s "$dir/display.txt" ] || { echo "isolate.sh: no virtual display"; cat "$dir/xvfb.log"; exit 1; }
-  export DISPLAY=:$(head -n 1 "$dir/display.txt")
+  start_display "$screen" "$dir/xvfb.log" "$dir/display.txt" || { echo "isolate.sh: no virtual display"; exit 1; }
 fi
 
 # Job control gives the test a process group of its own; it runs in the background so that a

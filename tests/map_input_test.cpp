@@ -162,7 +162,7 @@ TEST_F(MapInputTest, PassTimeRunsOneTurnWithItsBanner)
 {
     line_of_nodes(2, { { 0, 1 } });
     put_ship(0, PLAYER, 0);
-    Hand press = click_at(Vector2{ 80.0f, 976.0f });   // the middle of "PASS TIME"
+    Hand press = click_at(button_centre(BUTTON_PASS_TIME));
     play_frames(&press, 6);
     EXPECT_EQ(game.stat_turns, 1);
     EXPECT_EQ(press.most_banner, 3);           // "PASSING TIME" showed during the turn
@@ -289,7 +289,7 @@ void play_a_game(int frame, InputFrame *out, void *user)
         run.turns_in_play = game.stat_turns;
         // Once the fade is over, press PASS TIME until a turn has passed, then Escape.
         bool ready = game.fade_alpha == 0.0f;
-        out->mouse = Vector2{ 80.0f, 976.0f };
+        out->mouse = button_centre(BUTTON_PASS_TIME);
         out->buttons = ready && game.stat_turns == 0 && frame % 8 >= 4 ? 1 : 0;
         out->keys[KEY_ESCAPE] = game.stat_turns >= 1;
         return;

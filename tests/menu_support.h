@@ -31,13 +31,18 @@ inline void fresh_menus()
     clear_chains();
 }
 
-// Centre of item i of a configured slot, in window pixels.
+// Centre of item i of a configured slot, in picture pixels, where the game hit-tests it.
 inline Vector2 item_centre(int32_t slot, int32_t i)
 {
-    const Menu &m = menus[slot];
-    float ax = m.x + (m.plain ? 0.0f : 480.0f) + m.item_dx;
-    float ay = m.y + m.item_dy + (float)i * 1024.0f / m.item_pitch_div;
-    return Vector2{ ax + 1280.0f / m.item_width_div / 2.0f, ay + 1024.0f / m.item_height_div / 2.0f };
+    Rectangle r = menu_item_rect(slot, i);
+    return Vector2{ r.x + r.width / 2.0f, r.y + r.height / 2.0f };
+}
+
+// Centre of a screen button, from the game's own table.
+inline Vector2 button_centre(int32_t slot)
+{
+    const Button &b = buttons[slot];
+    return Vector2{ b.x + (float)b.width / 2.0f, b.y + (float)b.height / 2.0f };
 }
 
 // Thrown by the quit handler when a scripted run passes its frame limit, so a

@@ -3,7 +3,8 @@
 // second, every click and key down for a single frame, the pointer either arriving on its
 // target in the press's own frame (a touch screen, a quick click after a fast move) or
 // resting there first. Above 60 Hz each press is made on a frame that runs no world tick,
-// the hardest case: the world reads the hover and the keys per tick.
+// the hardest case (the world reads the hover and the keys per tick), and the game's own
+// count of that frame's ticks must say so. Where to click the probe's state says.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -14,6 +15,8 @@
 #include "galaxy/world.h"
 #include "menu_support.h"
 #include "presentation/presentation.h"
+#include "probe/probe.h"
+#include "probe/probe_state.h"
 #include "window_fixture.h"
 
 namespace {
@@ -38,8 +41,7 @@ struct Action {
 };
 
 const Vector2 PARKED = { 640.0f, 40.0f };   // over the HUD's top band: nothing to click
-const Vector2 PASS_TIME_AT = { 80.0f, 976.0f };
-const Vector2 SHIP_INFO_AT = { 1200.0f, 976.0f };
+const Vector2 NO_PLACE = { -1.0f, -1.0f };
 const int SEED = 7;
 
 struct Round {
@@ -58,16 +60,25 @@ struct Round {
     int32_t last_menu = -1;
     bool prompt_while_held = false;
     bool exited = false;
+    bool press_frame_next = false;   // the frame just drawn was a press's
+    int idle_presses = 0;            // presses whose frame ran no world tick
     std::string failure;
 };
 
 float frame_seconds(const Round &r) { return 1.0f / (float)r.rate.hz; }
 
-// Would a frame of this length run no world tick? (the tick block's own sum)
-bool next_frame_runs_no_tick(const Round &r)
+// Above 60 Hz a frame shorter than a tick follows one that ran a tick with less than a
+// tick owed: the press goes there. The game's count of the press frame's ticks is asserted
+// afterwards, so this is a choice, never the check.
+bool press_now(const Round &r) { return r.rate.hz <= 60 || game.ticks_this_frame > 0; }
+
+// Where the game's state says place.NAME is; NO_PLACE when it shows none.
+Vector2 place_middle(const char *name)
 {
-    double owed = (double)game.world_speed * (frame_seconds(r) / 0.016666668f) + (double)game.tick_carry;
-    return owed < 0.999;
+    static char text[PROBE_TEXT_MAX];
+    probe_describe(text, sizeof text);
+    Vector2 at = NO_PLACE;
+    return probe_place_middle(text, name, &at) ? at : NO_PLACE;
 }
 
 bool title_waits(Round &) { return game.screen == SCREEN_TITLE && game.menu_modal && menus[MENU_TITLE].progress >= 1.0f; }
@@ -121,11 +132,11 @@ bool continue_waits(Round &)
            menus[MENU_CONTINUE].progress >= 1.0f;
 }
 
-Vector2 at_start_game(Round &) { return item_centre(MENU_TITLE, 0); }
-Vector2 at_exit(Round &) { return item_centre(MENU_TITLE, 2); }
-Vector2 at_continue(Round &) { return item_centre(MENU_CONTINUE, 0); }
-Vector2 at_pass_time(Round &) { return PASS_TIME_AT; }
-Vector2 at_ship_info(Round &) { return SHIP_INFO_AT; }
+Vector2 at_start_game(Round &) { return place_middle("title.start_game"); }
+Vector2 at_exit(Round &) { return place_middle("title.exit"); }
+Vector2 at_continue(Round &) { return place_middle("summary.continue"); }
+Vector2 at_pass_time(Round &) { return place_middle("button.pass_time"); }
+Vector2 at_ship_info(Round &) { return place_middle("button.ship_info"); }
 Vector2 at_node(Round &r) { return node_on_screen(r.node); }
 Vector2 nowhere(Round &r) { return r.pointer; }
 
@@ -175,6 +186,13 @@ void play_round(int, InputFrame *out, void *user)
     if (game.active_menu == MENU_SHIP_SUMMARY && r.last_menu != MENU_SHIP_SUMMARY) r.ship_info_opens++;
     r.last_menu = game.active_menu;
     if (game.screen == SCREEN_PLAY) r.turns_played = game.stat_turns;
+    if (r.press_frame_next) {
+        r.press_frame_next = false;
+        if (game.ticks_this_frame == 0) r.idle_presses++;
+        else if (r.rate.hz > 60 && r.current < r.action_count)
+            fail_round(r, std::string(r.actions[r.current].name) + ": its press frame ran " +
+                              std::to_string(game.ticks_this_frame) + " world tick(s), not none", out);
+    }
 
     out->frame_time = frame_seconds(r);
     out->buttons = 0;
@@ -197,8 +215,12 @@ void play_round(int, InputFrame *out, void *user)
         int needed = a.kind == CLICK ? settle_frames(r) : 1;
         if (r.ready_frames < needed) break;
         r.target = a.where(r);
+        if (a.kind == CLICK && r.target.x == NO_PLACE.x) {
+            fail_round(r, std::string(a.name) + ": the game's state shows no place for it", out);
+            break;
+        }
         if (a.kind == CLICK && r.rate.pointer == RESTS_FIRST) { r.phase = Round::RESTING; r.phase_frames = 0; }
-        else if (r.rate.hz <= 60 || next_frame_runs_no_tick(r)) r.phase = Round::PRESSED;
+        else if (press_now(r)) r.phase = Round::PRESSED;
         if (r.phase == Round::RESTING) r.pointer = r.target;
         if (r.phase != Round::PRESSED) break;
         r.phase_frames = 0;
@@ -209,6 +231,7 @@ void play_round(int, InputFrame *out, void *user)
             r.pointer = r.target;
             if (a.kind == CLICK) out->buttons = 1;
             else out->keys[a.key] = 1;
+            r.press_frame_next = true;
             r.phase_frames = 0;
             r.phase = a.kind == KEY_HOLD ? Round::PRESSED : Round::WAITING;
             if (a.kind == KEY_HOLD) r.phase_frames = 1;
@@ -221,8 +244,9 @@ void play_round(int, InputFrame *out, void *user)
     case Round::RESTING:
         r.target = a.where(r);
         r.pointer = r.target;
-        if (r.phase_frames >= rest_frames(r) && (r.rate.hz <= 60 || next_frame_runs_no_tick(r))) {
+        if (r.phase_frames >= rest_frames(r) && press_now(r)) {
             if (a.kind == CLICK) out->buttons = 1;
+            r.press_frame_next = true;
             r.phase = Round::WAITING;
             r.phase_frames = 0;
         }
@@ -274,6 +298,9 @@ TEST_P(OneFramePress, EveryPressOfAWholeRoundCountsOnce)
     EXPECT_EQ(r.turns_played, 2) << "PASS TIME and the journey are one turn each";
     EXPECT_EQ(r.ship_info_opens, 1) << "SHIP INFO opened more than once by two clicks";
     EXPECT_FALSE(r.prompt_while_held) << "CONTINUE showed while Z was held";
+    if (r.rate.hz > 60) {
+        EXPECT_EQ(r.idle_presses, ACTION_COUNT) << "every press on a frame that ran no world tick";
+    }
 }
 
 std::string rate_name(const ::testing::TestParamInfo<Rate> &info)

@@ -88,6 +88,7 @@ void open_menu(int32_t slot);             // start the fade-in
 void close_menu(int32_t slot);            // start the fade-out from the current phase
 void animate_menus();                     // per tick: every visible slot's fade
 void draw_menu(int32_t slot);             // per frame for a visible slot; sets hovered_item when modal
+Rectangle menu_item_rect(int32_t slot, int32_t item);   // where an item is drawn and hovered, picture pixels
 int32_t wait_menu_choice(int32_t slot);   // modal: the item clicked (the slot is not consulted)
 void deny_click();                        // refusal cue for a disabled item: mosaic blip and sound
 

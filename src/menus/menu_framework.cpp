@@ -279,14 +279,21 @@ static ItemBox item_box(const Menu &m)
     return box;
 }
 
+Rectangle menu_item_rect(int32_t slot, int32_t item)
+{
+    if (!slot_ok(slot, "menu_item_rect") || item < 0 || item >= MENU_ITEMS) return Rectangle{ 0, 0, 0, 0 };
+    ItemBox box = item_box(menus[slot]);
+    return Rectangle{ box.x, box.y + (float)item * box.pitch, box.w, box.h };
+}
+
 // Strict edges: the pointer exactly on an item's border hovers nothing.
-static void hover_items(const Menu &m, const ItemBox &box)
+static void hover_items(int32_t slot, const Menu &m)
 {
     game.hovered_item = -1;
     Vector2 mouse = game.mouse;
     for (int32_t i = 0; i < m.item_count && i < MENU_ITEMS; i++) {
-        float top = box.y + (float)i * box.pitch;
-        if (box.x < mouse.x && mouse.x < box.x + box.w && top < mouse.y && mouse.y < top + box.h)
+        Rectangle r = menu_item_rect(slot, i);
+        if (r.x < mouse.x && mouse.x < r.x + r.width && r.y < mouse.y && mouse.y < r.y + r.height)
             game.hovered_item = i;
     }
 }
@@ -342,7 +349,7 @@ void draw_menu(int32_t slot)
     }
 
     ItemBox box = item_box(m);
-    if (game.menu_modal) hover_items(m, box);
+    if (game.menu_modal) hover_items(slot, m);
     draw_items(m, box, p);
 
     if (m.panel != 0) draw_menu_extras(slot);

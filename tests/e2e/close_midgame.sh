@@ -9,29 +9,29 @@ eye=$1; closer=$2
 work=$PWD
 . "$(dirname "$0")/player.sh"
 
-# Seed 26: the ship starts at node 0; node 9 is two links away and in view, a journey of
-# two turns.
-SEED=26 HOME_NODE=0 DEST_NODE=9
+# Seed 26 (tests/probe/galaxies.txt): a node two links from home, a journey of two turns.
+galaxy 26
+DEST_NODE=$SEED_FAR
 
 start_probe $SEED --fill-when-looked
 title_to_play
-[ "$(st ship | cut -d" " -f1)" = $HOME_NODE ] || fail "seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"
+ship_at_home
 map_at_rest "at the start"
 # The game holds still on the first frame with the ship between nodes, so that the close
 # reaches it while the journey is under way however slow its frames.
-hold_at "ship -1 1"
+hold_at "ship.node -1"
 choose_node $DEST_NODE
 set_off $DEST_NODE
 wait_state 20 game_paused || { release_game; fail "the ship never was between nodes on its way to node $DEST_NODE"; }
 # Under way: the ship between nodes, or at the first of the two, the journey's end still ahead.
-under_way() { [ "$(st route | cut -d' ' -f3)" = $DEST_NODE ] && [ "$(st ship | cut -d' ' -f1)" != $DEST_NODE ]; }
-under_way || { release_game; fail "the journey to node $DEST_NODE is not under way ($(st ship))"; }
+under_way() { [ "$(state_get route.travel)" = $DEST_NODE ] && [ "$(state_get ship.node)" != $DEST_NODE ]; }
+under_way || { release_game; fail "the journey to node $DEST_NODE is not under way (ship at $(state_get ship.node))"; }
 "$closer" "ZORVANTIS v3.00" || { release_game; fail "no window to close"; }
 release_game
-echo "the window closed with the journey to node $DEST_NODE under way (ship $(st ship), route $(st route))"
+echo "the window closed with the journey to node $DEST_NODE under way (ship at $(state_get ship.node), journey to $(state_get route.travel))"
 wait_exit 30 || fail "the game kept running after its window was closed"
 [ "$status" = 0 ] || fail "exit status $status"
 look
-under_way || fail "the journey ended before the game did: the window was not closed mid-journey ($(st ship))"
+under_way || fail "the journey ended before the game did: the window was not closed mid-journey (ship at $(state_get ship.node))"
 grep -q "^Axis count   = 0$" "$work/__LOG.txt" || fail "the log lost its lines"
 echo "PASS: closed mid-journey, exit status 0"

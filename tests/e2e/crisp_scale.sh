@@ -12,9 +12,9 @@ work=$PWD
 trap '[ -n "${pid:-}" ] && { kill -9 "$pid"; wait "$pid"; } 2>/dev/null' EXIT
 . "$(dirname "$0")/player.sh"
 
-start_probe 9 --fill-when-looked
-for _ in $(seq 60); do wid=$(xdotool search --name "ZORVANTIS v3.00" 2>/dev/null | head -n 1); [ -n "$wid" ] && break; sleep 0.5; done
-[ -n "$wid" ] || fail "no game window"
+galaxy 9
+start_probe $SEED --fill-when-looked
+find_window
 # The window opens as always, 1280x1024, in the middle of the screen.
 wait_for 20 eval 'eval "$(xdotool getwindowgeometry --shell "$wid")" && [ "$X $Y $WIDTH $HEIGHT" = "640 512 1280 1024" ]' ||
   fail "the window is ${WIDTH}x${HEIGHT} at $X,$Y, not 1280x1024 in the middle of the screen"
@@ -23,23 +23,24 @@ wait_state 60 menu_waits $TITLE_MENU || fail "no title menu waiting for a click"
 # The CRT pass off first, so that the picture at 1x and at 2x can be compared.
 crt_off
 # At 1x, START GAME glowing under the pointer: the picture the 2x one must show, cut from the window.
-aim "START GAME at 1x" $TITLE_START menu_item_is $TITLE_MENU 0
-wait_for 5 glows $TITLE_START || fail "START GAME does not glow at 1x"
+place_xy "START GAME" title.start_game
+aim "START GAME at 1x" "$x" "$y" menu_item_is $TITLE_MENU 0
+wait_for 5 glows "$x" "$y" || fail "START GAME does not glow at 1x"
 cp "$work/shot.ppm" "$work/one.ppm"
 # F3 pressed once, held as a hand holds it: the picture covers the screen at twice its size.
 press F3 1.0
-wait_state 20 eval '[ "$(st picture)" = "0 0 2560 2048" ]' || fail "the picture is at $(st picture) after one press of F3, not 0 0 2560 2048"
+wait_state 20 eval '[ "$(state_get picture)" = "0 0 2560 2048" ]' || fail "the picture is at $(state_get picture) after one press of F3, not 0 0 2560 2048"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 2560 ] && [ "$HEIGHT" = 2048 ] || fail "F3 gave a ${WIDTH}x${HEIGHT} window"
 # The pointer on START GAME's place at 2x: the whole screen is the picture.
 ox=0; oy=0
-aim "START GAME at 2x" $TITLE_START menu_item_is $TITLE_MENU 0
+aim "START GAME at 2x" "$x" "$y" menu_item_is $TITLE_MENU 0
 # One texel of each block is the picture at 1x: there START GAME glows where the pointer is.
 shot_2x() {
   picture_filled
   import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || { done_looking; return 1; }
   done_looking
-  convert "$work/shot.ppm" -sample 50% -depth 8 "$work/half.ppm" && "$eye" hover "$work/half.ppm" 640 696 >/dev/null
+  convert "$work/shot.ppm" -sample 50% -depth 8 "$work/half.ppm" && "$eye" hover "$work/half.ppm" "$x" "$y" >/dev/null
 }
 wait_for 5 shot_2x || fail "at 2x START GAME does not glow under the pointer"
 convert "$work/shot.ppm" -sample 50% -sample 200% "$work/blocks.ppm"

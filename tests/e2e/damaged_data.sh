@@ -52,7 +52,8 @@ case $case in
   *) echo "unknown case $case"; exit 2 ;;
 esac
 
-start_probe 9 --fill-when-looked
+galaxy 9
+start_probe $SEED --fill-when-looked
 title_to_play
 shot; keep_shot "damaged_$case"
 # PASS TIME runs a turn under its banner (its words at least, with no pictures to draw its band).

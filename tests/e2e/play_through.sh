@@ -13,33 +13,33 @@ eye=$1
 work=$PWD
 . "$(dirname "$0")/player.sh"
 
-# Seed 9: the ship starts at node 12; node 17, a planet, is one link away and in view,
-# and the patrols are seven links away or more, so none meets the ship in this game.
-SEED=9 HOME_NODE=12 PLANET_NODE=17
+# Seed 9 (tests/probe/galaxies.txt): a planet one link from home, the patrols far off.
+galaxy 9
 
 start_probe $SEED --fill-when-looked
 title_to_play
-look
-[ "$(st ship | cut -d" " -f1)" = $HOME_NODE ] || fail "seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"
+ship_at_home
 map_at_rest "at the start"
-travel_to $PLANET_NODE
+travel_to $SEED_PLANET
 
 # Orbiting a planet: a click on the ship's own node opens its trade menu; PICK UP
 # (the first item) fills the hold, LEAVE (the third) closes the menu.
-look; read -r x y <<<"$(node_at $PLANET_NODE)"
+look; read -r x y <<<"$(node_at $SEED_PLANET)"
 aim "the ship's node" "$x" "$y"
 click
-wait_state 20 menu_waits $TRADE_MENU || fail "no trade menu after one click on the ship's node $PLANET_NODE at $x,$y"
-cargo=$(st turns | awk '{ print $7 }')
-aim "PICK UP" $ITEM_0 menu_item_is $TRADE_MENU 0
+wait_state 20 menu_waits $TRADE_MENU || fail "no trade menu after one click on the ship's node $SEED_PLANET at $x,$y"
+cargo=$(state_get cargo)
+place_xy "PICK UP" menu.$TRADE_MENU.item.0
+aim "PICK UP" "$x" "$y" menu_item_is $TRADE_MENU 0
 click
-wait_state 10 eval '[ "$(st turns | awk "{ print \$7 }")" -gt "$cargo" ]' || fail "no cargo picked up after one click on PICK UP"
+wait_state 10 eval '[ "$(state_get cargo)" -gt "$cargo" ]' || fail "no cargo picked up after one click on PICK UP at $x,$y"
 wait_for 10 eval 'shot && "$eye" cargo "$work/shot.ppm" >/dev/null' || fail "the game holds cargo, but the HUD shows none"
 keep_shot traded
-echo "traded at node $PLANET_NODE: cargo $cargo -> $(st turns | awk '{ print $7 }')"
-aim LEAVE $ITEM_2 menu_item_is $TRADE_MENU 2
+echo "traded at node $SEED_PLANET: cargo $cargo -> $(state_get cargo)"
+place_xy LEAVE menu.$TRADE_MENU.item.2
+aim LEAVE "$x" "$y" menu_item_is $TRADE_MENU 2
 click
-wait_state 20 play_waits || fail "the trade menu stayed after one click on LEAVE"
+wait_state 20 play_waits || fail "the trade menu stayed after one click on LEAVE at $x,$y"
 
 # SHIP INFO opens the ship's summary over the map; the same button closes it.
 ship_info_open_and_shut

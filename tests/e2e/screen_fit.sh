@@ -54,21 +54,23 @@ keep_screen() { convert "$work/screen.ppm" "${ZV_E2E_KEEP:-$work}/${name}_$1.png
 
 # The game draws its picture where the test worked it out from the window alone.
 picture_as_worked_out() {
-  [ "$(st picture)" = "$((px - wx)) $((py - wy)) $pw $ph" ]
+  [ "$(state_get picture)" = "$((px - wx)) $((py - wy)) $pw $ph" ]
 }
 
 # From the title: START GAME, a journey to a node, SHIP INFO open and shut, then Escape
 # back to the title. Every click goes where the test worked out the picture to be.
 play_round() {
-  wait_state 20 picture_as_worked_out || fail "$mode: the game's picture lies at $(st picture) in the window, not $((px - wx)) $((py - wy)) $pw $ph"
+  wait_state 20 picture_as_worked_out || fail "$mode: the game's picture lies at $(state_get picture) in the window, not $((px - wx)) $((py - wy)) $pw $ph"
   wait_state 60 menu_waits $TITLE_MENU || fail "$mode: no title menu waiting for a click"
-  aim "$mode: START GAME" $TITLE_START menu_item_is $TITLE_MENU 0
-  wait_for 5 glows $TITLE_START || fail "$mode: START GAME is lit in the game's state but does not glow where it is drawn"
+  local x y
+  place_xy "$mode: START GAME" title.start_game
+  aim "$mode: START GAME" "$x" "$y" menu_item_is $TITLE_MENU 0
+  wait_for 5 glows "$x" "$y" || fail "$mode: START GAME is lit in the game's state but does not glow where it is drawn"
   shot; keep_screen "title_$mode"
   click
   wait_state 60 play_waits || fail "$mode: no play screen after one click on START GAME"
   crt_off
-  [ "$(st ship | cut -d" " -f1)" = $HOME_NODE ] || fail "$mode: seed $SEED: the ship is not at node $HOME_NODE ($(st ship))"
+  ship_at_home
   map_at_rest "$mode: at the start"
   travel_to $DEST_NODE
   shot; keep_screen "arrived_$mode"
@@ -85,17 +87,17 @@ toggle_f3() {
   aim "the title" 640 300
   press F3 1.0
   wait_state 20 eval 'geometry && [ "$ww $wh $wx $wy" != "$before" ] && picture_as_worked_out' ||
-    fail "the window did not change after one press of F3 (window $ww $wh $wx $wy, picture $(st picture))"
+    fail "the window did not change after one press of F3 (window $ww $wh $wx $wy, picture $(state_get picture))"
 }
 
-# Seed 9: the ship starts at node 12 and node 16, one link away, is in view; every game the
+# Seed 9 (tests/probe/galaxies.txt): a plain node one link from home, in view; every game the
 # probe starts is that galaxy, the fullscreen round's too.
-SEED=9 HOME_NODE=12 DEST_NODE=16
+galaxy 9
+DEST_NODE=$SEED_NEAR
 
 start_probe $SEED --fill-when-looked
-for _ in $(seq 60); do wid=$(xdotool search --name "ZORVANTIS v3.00" 2>/dev/null | head -n 1); [ -n "$wid" ] && break; sleep 0.5; done
-[ -n "$wid" ] || fail "no game window"
-wait_state 20 eval 'geometry && picture_as_worked_out' || fail "the game's picture does not lie where the window says ($(st picture))"
+find_window
+wait_state 20 eval 'geometry && picture_as_worked_out' || fail "the game's picture does not lie where the window says ($(state_get picture))"
 echo "screen ${sw}x${sh}: window ${ww}x${wh} at ${wx},${wy}"
 [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le "$sw" ] && [ $((wy + wh)) -le "$sh" ] ||
   fail "the window does not fit the screen"
@@ -114,7 +116,7 @@ shot; keep_screen opened
 rw=$((sw * 3 / 4)); rh=$((sh * 2 / 3))
 xdotool windowsize "$wid" "$rw" "$rh"
 wait_state 20 eval 'geometry && [ "$ww $wh" = "$rw $rh" ] && picture_as_worked_out' ||
-  fail "the window did not take the size ${rw}x${rh} with the picture in it (window ${ww}x${wh}, picture $(st picture))"
+  fail "the window did not take the size ${rw}x${rh} with the picture in it (window ${ww}x${wh}, picture $(state_get picture))"
 echo "resized: window ${ww}x${wh} at ${wx},${wy}, picture ${pw}x${ph} at ${px},${py}"
 [ "$ww" = "$rw" ] && [ "$wh" = "$rh" ] || fail "the window did not take the size ${rw}x${rh}"
 mode=resized; play_round
@@ -128,6 +130,7 @@ mode=fullscreen; play_round
 toggle_f3
 echo "F3 again: window ${ww}x${wh} at ${wx},${wy}"
 [ "$ww $wh $wx $wy" = "$resized_geometry" ] || fail "F3 did not bring back the window ($resized_geometry)"
-aim "START GAME after F3 back" $TITLE_START menu_item_is $TITLE_MENU 0
-wait_for 5 glows $TITLE_START || fail "after F3 back START GAME is lit in the game's state but does not glow where it is drawn"
+look; place_xy "START GAME after F3 back" title.start_game
+aim "START GAME after F3 back" "$x" "$y" menu_item_is $TITLE_MENU 0
+wait_for 5 glows "$x" "$y" || fail "after F3 back START GAME is lit in the game's state but does not glow where it is drawn"
 echo "PASS: ${screen}: window fits (${first_geometry}); resized and fullscreen: START GAME, a node, SHIP INFO by clicks"

@@ -8,36 +8,21 @@ closer=$1
 # tests/isolate.sh --copy made the current folder: copies of the game and its data, to damage at will.
 [ -n "${ZV_TEST_DIR:-}" ] || { echo "run through tests/isolate.sh --copy --display"; exit 2; }
 work=$PWD
-cd "$work"
-echo "stale line from an earlier run" > __LOG.txt
+. "$(dirname "$0")/player.sh"
 
-setpriv --pdeathsig KILL -- ./zorvantis >game.out 2>&1 &
-pid=$!
+start_game   # the player's ./zorvantis, a line from an earlier run left in __LOG.txt
+find_window
 # The window shows the title (the screen is no longer black: frames are running), and the
 # game is still running two seconds later: only then is its close button pressed, so a game
 # that ends by itself cannot pass for one that was closed.
-drawn() {
-  xdotool search --name '^ZORVANTIS v3\.00$' >/dev/null 2>&1 &&
-    import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null &&
-    [ "$(convert "$work/shot.ppm" -format '%[fx:int(mean*255)]' info:)" -gt 10 ]
-}
-shown=0
-for _ in $(seq 200); do
-  drawn && { shown=1; break; }
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
-[ $shown = 1 ] || { kill -9 $pid 2>/dev/null; echo "FAIL: no title drawn in the game's window"; tail -20 game.out; exit 1; }
+drawn() { shot && [ "$(convert "$work/shot.ppm" -format '%[fx:int(mean*255)]' info:)" -gt 10 ]; }
+wait_for 20 drawn || fail "no title drawn in the game's window"
 sleep 2
-if ! kill -0 $pid 2>/dev/null; then
-  wait $pid; echo "FAIL: the game ended by itself (status $?) before its window was closed"; tail -20 game.out; exit 1
-fi
-"$closer" "ZORVANTIS v3.00" || { kill -9 $pid; echo "FAIL: could not press the window's close button"; exit 1; }
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo "FAIL: game still running after close"; exit 1; fi
-wait $pid; status=$?
-[ $status -eq 0 ] || { echo "FAIL: exit status $status"; tail -20 game.out; exit 1; }
-grep -q "stale line" __LOG.txt && { echo "FAIL: log not recreated"; exit 1; }
-grep -q "^Gamepad name = " __LOG.txt || { echo "FAIL: no gamepad line"; cat __LOG.txt; exit 1; }
-grep -q "^Axis count   = 0$" __LOG.txt || { echo "FAIL: no axis line"; cat __LOG.txt; exit 1; }
+game_alive || { wait "$pid"; fail "the game ended by itself (status $?) before its window was closed"; }
+"$closer" "ZORVANTIS v3.00" || fail "could not press the window's close button"
+wait_exit 10 || fail "the game still runs 10 s after its window was closed"
+[ "$status" = 0 ] || fail "exit status $status"
+! grep -q "a line from an earlier run" "$work/__LOG.txt" || fail "the log was not made afresh"
+grep -q "^Gamepad name = " "$work/__LOG.txt" || fail "no gamepad line in the log"
+grep -q "^Axis count   = 0$" "$work/__LOG.txt" || fail "no axis line in the log"
 echo "PASS: started, closed with status 0, log holds the gamepad lines"

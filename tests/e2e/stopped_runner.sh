@@ -18,15 +18,20 @@
 # its test script in a silent wait: a script that writes to a stopped CTest's closed pipe dies of
 # SIGPIPE, and that chance must not be what ends the run. Whatever is left after a case is
 # killed here, by its process id.
-# Usage: stopped_runner.sh e2e <build-dir> <test-name>
+# Usage: stopped_runner.sh e2e <build-dir> <test-name> [RUNNER:SIGNAL...]   (default: ctest and
+#                                                  run_tests.sh, each by TERM, INT and KILL)
 #        stopped_runner.sh browser
 set -u
 kind=$1; build=${2:-}; inner=${3:-}
+chosen=("${@:4}")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 [ -n "${ZV_TEST_DIR:-}" ] || { echo "run through tests/isolate.sh"; exit 2; }
 work=$ZV_TEST_DIR
 wait_up=${ZV_STOP_WAIT_UP:-120}   # seconds for the game to show, or the page to open
 wait_gone=10                      # seconds for everything to end after the signal
+# The game's process name, whose window must show before the stop (the release tests run the
+# probe first, for the title's places, and then the game itself: zorvantis.exe under Wine).
+game_name=${ZV_STOP_GAME:-^zorvantis}
 
 # A folder holding the one test, as CTest would run it from the build, its run folders under $1.
 write_ctest_dir() {
@@ -104,7 +109,7 @@ run_case() {   # RUNNER SIGNAL
     fi
     if [ "$kind" = e2e ] && game_window "$dir"; then
       left "$mark" "$dir" "$tmp" >"$dir/before.txt"
-      game_pid=$(awk '$2 ~ /^zorvantis/ { print $1; exit }' "$dir/before.txt")
+      game_pid=$(awk -v g="$game_name" '$2 ~ g { print $1; exit }' "$dir/before.txt")
       [ -n "$game_pid" ] && { up=$((SECONDS - start)); break; }
     fi
     kill -0 "$pid" 2>/dev/null || break
@@ -153,8 +158,12 @@ case $kind in
     cases=("node         TERM"
            "node         INT"
            "node         KILL") ;;
-  *) echo "usage: stopped_runner.sh e2e <build-dir> <test-name> | browser"; exit 2 ;;
+  *) echo "usage: stopped_runner.sh e2e <build-dir> <test-name> [RUNNER:SIGNAL...] | browser"; exit 2 ;;
 esac
+if [ ${#chosen[@]} -gt 0 ]; then
+  cases=()
+  for c in "${chosen[@]}"; do cases+=("${c%%:*} ${c#*:}"); done
+fi
 for c in "${cases[@]}"; do
   read -r runner sig <<<"$c"
   run_case "$runner" "$sig"

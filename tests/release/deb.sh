@@ -3,24 +3,20 @@
 # installed launcher starts from an unrelated folder on a virtual display and
 # shows the title; the log went to the per-user folder and nothing was written
 # under the install prefix; dpkg removes it again, leaving nothing behind.
-# Usage: deb.sh <the .deb> <eye-binary> <shots-dir>     (root or sudo: dpkg installs)
+# Usage: isolate.sh --display deb.sh <the .deb> <eye-binary> <shots-dir>     (root or sudo: dpkg installs)
 set -u
 deb=$1; eye=$2; shots=$3
+[ -n "${ZV_TEST_DIR:-}" ] && [ -n "${DISPLAY:-}" ] || { echo "run through tests/isolate.sh --display"; exit 2; }
 work=$(mktemp -d)
+ZV_E2E_KEEP=$shots ZV_TEST_NAME=deb
+. "$(dirname "$0")/../e2e/player.sh"
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 cleanup() {
   [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   [ "${installed:-0}" = 1 ] && as_root dpkg -r zorvantis >/dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/shot.ppm" ] && convert "$work/shot.ppm" "$shots/failed_deb.png" 2>/dev/null
-  [ -f "$work/game.out" ] && tail -15 "$work/game.out"
-  exit 1
-}
 
 [ -f "$deb" ] || fail "no $deb"
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
@@ -38,28 +34,12 @@ touch "$work/installed-mark"; sleep 1.1
 # A player with a fresh home starts the launcher from some other folder.
 player_home=$work/home; mkdir -p "$player_home" "$work/elsewhere"
 printf 'pcm.!default { type null }\n' >"$player_home/.asoundrc"
-for n in $(seq 300 399); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  setpriv --pdeathsig KILL -- Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb=$!; sleep 1
-  kill -0 "$xvfb" 2>/dev/null && break
-  xvfb=""
-done
-[ -n "$xvfb" ] || fail "no free display"
-export DISPLAY=":$n"
+title_places_from_probe
 (cd "$work/elsewhere" && exec setpriv --pdeathsig KILL -- env HOME="$player_home" LIBGL_ALWAYS_SOFTWARE=1 /usr/games/zorvantis >"$work/game.out" 2>&1) &
 pid=$!
-title=0
-for _ in $(seq 90); do
-  kill -0 "$pid" 2>/dev/null || fail "the installed game ended by itself"
-  # Moved off and back: a pointer already resting where the window opened sends the game no motion.
-  xdotool mousemove 643 696; sleep 0.05; xdotool mousemove 640 696; sleep 0.5
-  import -window root -depth 8 "ppm:$work/shot.ppm" 2>/dev/null
-  if "$eye" hover "$work/shot.ppm" 640 696 >/dev/null; then title=1; break; fi
-  sleep 0.5
-done
-[ $title = 1 ] || fail "no title screen with START GAME waiting"
-convert "$work/shot.ppm" "$shots/deb_title.png" 2>/dev/null
+find_window
+wait_hover "START GAME" $TITLE_START 90
+keep_shot deb_title
 echo "the installed launcher shows the title"
 kill "$pid"; wait "$pid" 2>/dev/null; pid=""
 

@@ -24,10 +24,12 @@ done
 printf '#!/bin/sh\nexec "%s"\n' "$launcher" >"$ZV_TEST_DIR/start.sh"
 chmod +x "$ZV_TEST_DIR/start.sh"
 ZV_E2E_GAME=$ZV_TEST_DIR/start.sh
+title_places_from_probe
 start_game
-wait_hover $TITLE_START 90 || fail "no START GAME on the title screen"
+find_window
+wait_hover "START GAME" $TITLE_START 90
 keep_shot tarball_title
-wait_hover $TITLE_EXIT 30 || fail "EXIT does not glow under the pointer"
+wait_hover EXIT $TITLE_EXIT 30
 click
 wait_exit 60 || fail "the game did not exit after EXIT"
 [ "$status" = 0 ] || fail "exit status $status"

@@ -6,10 +6,12 @@ set -u
 eye=$1
 work=$PWD
 . "$(dirname "$0")/../e2e/player.sh"
+title_places_from_probe
 start_game
-wait_hover $TITLE_START 120 || fail "no START GAME on the title screen"
+[ -n "${wid:-}" ] || find_window
+wait_hover "START GAME" $TITLE_START 120
 keep_shot "${ZV_TEST_NAME:-title_exit}_title"
-wait_hover $TITLE_EXIT 30 || fail "EXIT does not glow under the pointer"
+wait_hover EXIT $TITLE_EXIT 30
 click
 wait_exit 60 || fail "the game did not exit after EXIT"
 [ "$status" = 0 ] || fail "exit status $status"

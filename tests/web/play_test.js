@@ -13,230 +13,57 @@
 //
 // The page is the probe page (build-web/probe-site/, cmake/web_probe.cmake): the
 // player's page with the game seeded from window.zvSeed, so every run plays the
-// same galaxy, and the game's own account of itself on Module.zvState after every
-// frame (tests/probe/probe.cpp): the screen, the menus, the ship's node, the
-// camera, the nodes on screen. Each action is done once and its effect waited for
-// there; a lost one fails the test by name. The eye, the desktop end-to-end tests'
-// screenshot reader (tests/e2e/eye.cpp), confirms the picture shows what the game
-// says; it reads 1280x1024 pictures, so every shot of the canvas is brought to the
-// game's own pixels first.
+// same galaxy (its facts in tests/probe/galaxies.txt), and the game's own account of itself on
+// Module.zvState after every frame, read by key (tests/probe/probe.cpp): the screen, the menus,
+// the ship's node, the camera, the nodes on screen, and where each button, item and choice
+// lies. Each action is sent once (browser.js) and its effect waited for there; a lost one fails
+// the test by name. The eye, the desktop end-to-end tests' screenshot reader
+// (tests/e2e/eye.cpp), confirms the picture shows what the game says.
 //
 // The page is played over a phone's slow line (slow 4G as web performance tools define it):
-// its progress bar must only rise, START GAME is clicked as soon as the title is up, and the
-// sounds fetched after the title must still be there when the game first plays them.
+// its progress bar must follow the bytes as they arrive, START GAME is clicked as soon as the
+// title is up, and the sounds fetched after the title must still be there when the game first
+// plays them.
 //
 // Usage: node play_test.js <probe-site-dir> <eye-binary> <shots-dir>
 'use strict';
-const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve, toPagePoint, animationFrames, pointAt, waitFor } = require('./browser');
+const { spawnSync } = require('child_process');
+const { launch, serve, fail, waitFor, describe, galaxy, player, SCREEN, MENU } = require('./browser');
 
 const [siteDir, eyeBin, shotsDir] = process.argv.slice(2);
 if (!shotsDir) { console.error('usage: node play_test.js <probe-site-dir> <eye-binary> <shots-dir>'); process.exit(2); }
 fs.mkdirSync(shotsDir, { recursive: true });
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-web-'));
-const ppm = path.join(work, 'shot.ppm');
 
-// The galaxy every game of this test plays (the probe page seeds each game with it).
-const SEED = 1;
-
-// Fixed places in the game's pixels, as the desktop e2e tests know them.
-const TITLE_START = [640, 696], TITLE_EXIT = [640, 901], CONTINUE = [640, 966];
-const PASS_TIME = [80, 976], SHIP_INFO = [1200, 976], ITEM_0 = [660, 162], EVENT_OK = [660, 522];
-const TITLE_TUTORIAL = [640, 798], ITEM_2 = [660, 367], NOWHERE = [640, 40];
+// The galaxy every game of this test plays (the probe page seeds each game with it), and what
+// it holds: the ship's node, a plain node one link away in view; no patrol near.
+const SEED = 9;
+const GALAXY = galaxy(SEED);
 const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const PLAY_START_SOUND = 226;
-// Menu slots as the probe names them.
-const TITLE_MENU = 30, CONTINUE_MENU = 31, SHIP_INFO_MENU = 9;
-const SCREEN_TITLE = 0, SCREEN_PLAY = 2, SCREEN_SUMMARY = 3;
+const GAME_FILES = ['zorvantis.wasm', 'zorvantis.data'];
 
-let page, canvas;
-let cdp = null;          // Chrome DevTools: touches with any number of fingers
-let fingers = false;     // the round played by touch: click() taps
+let p, page, canvas;
 const problems = [];     // console errors, page errors, failed requests
 const logLines = [];     // the game's event log as echoed to the console
 const consoleLines = []; // everything else, raylib's own reports among them
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-function fail(message) { throw new Error(message); }
-
-// The game's picture, in page pixels and frames, on this page's canvas.
-const toPage = (x, y) => toPagePoint(canvas, x, y);
-const frames = (n) => animationFrames(page, n);
-const point = (x, y) => pointAt(page, canvas, x, y);
-
-// --- the game's own account (tests/probe/probe.cpp) ---------------------------------
-
-function parseState(text) {
-  const s = { menus: [], nodes: [] };
-  for (const line of text.split('\n')) {
-    const [word, ...rest] = line.split(' ');
-    const n = rest.map(Number);
-    switch (word) {
-      case 'frame': s.frame = n[0]; break;
-      case 'screen': s.screen = n[0]; break;
-      case 'fade': s.fade = n[0]; break;
-      case 'play_over': s.playOver = n[0]; s.crt = n[4]; break;
-      case 'menu': s.menu = n[0]; s.modal = n[2]; s.item = n[4]; break;
-      case 'menus': s.menus = n; break;
-      case 'button': s.button = n[0]; break;
-      case 'held': s.held = n[0]; break;
-      case 'turns': s.turns = n[0]; s.cargo = n[6]; s.battle = n[8]; break;
-      case 'ship': s.ship = { node: n[0], moving: n[1] }; break;
-      case 'route': s.route = { selected: n[0], dest: n[1], travel: n[2] }; break;
-      case 'camera': s.camera = { x: n[0], y: n[1], zoom: n[2] }; break;
-      case 'node': s.nodes.push({ node: n[0], x: n[1], y: n[2], kind: n[3], hops: n[4] }); break;
-      default: break;
-    }
-  }
-  s.shows = (slot) => s.menus.includes(slot);
-  s.at = (node) => s.nodes.find((m) => m.node === node);
-  return s;
-}
-
-async function state() {
-  const text = await page.evaluate(() => window.Module && window.Module.zvState);
-  return text ? parseState(text) : null;
-}
-
-const describe = (s) => (s ? `frame ${s.frame}, screen ${s.screen}, menus [${s.menus.join(' ')}]${s.modal ? ' waiting' : ''}, ` +
-  `ship at node ${s.ship.node}${s.ship.moving ? ' moving' : ''}, route ${s.route.selected}/${s.route.dest}/${s.route.travel}, ` +
-  `camera ${s.camera.x},${s.camera.y} zoom ${s.camera.zoom}, crt ${s.crt}, held ${s.held}, turns ${s.turns}, cargo ${s.cargo}` : 'no state');
-
-// Waits for the game to reach a state and returns it; if it does not, fails with what was
-// expected and the last state seen.
-async function until(what, test, seconds = 60) {
-  const end = Date.now() + seconds * 1000;
-  let s = null;
-  for (;;) {
-    s = await state();
-    if (s && test(s)) return s;
-    if (Date.now() > end) fail(`${what} (last seen: ${describe(s)})`);
-    await sleep(50);
-  }
-}
-
-// n more frames drawn by the game, by its own count.
-async function gameFrames(n) {
-  const from = (await state()).frame;
-  return until(`${n} more frames drawn`, (s) => s.frame >= from + n);
-}
-
-// --- input ---------------------------------------------------------------------------
-
-// Pressed and released back to back: the game must count it however short.
-async function click(x, y, button = 'left') {
-  if (fingers && button === 'left') return tap(x, y);
-  await point(x, y);
-  await page.mouse.down({ button });
-  await page.mouse.up({ button });
-  await frames();
-}
-
-async function heldClick(x, y) {   // held across frames, as a hand holds it
-  await point(x, y);
-  await page.mouse.down();
-  await frames();
-  await sleep(100);
-  await page.mouse.up();
-  await frames();
-}
-
-async function tapKey(key) { await page.keyboard.press(key); await frames(); }
-
-// Touches at places in the page's own pixels; an end lifts every finger. at: the event's own
-// time (seconds since the epoch), as a touch screen stamps it, whenever the busy page takes it.
-async function pageTouches(type, points = [], at = undefined) {
-  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })), ...(at ? { timestamp: at } : {}) });
-}
-
-// Places in the game's pixels on the page.
-async function onPage(points) {
-  const out = [];
-  for (const [x, y] of points) out.push(await toPage(x, y));
-  return out;
-}
-
-// Touches at places in the game's pixels.
-async function touches(type, points = []) { await pageTouches(type, await onPage(points)); }
-
-// A touch with no length, the mouse's pointer parked elsewhere first: the
-// finger alone must bring the pointer to the place it clicks.
-async function tap(x, y) {
-  const [nx, ny] = await toPage(...NOWHERE);
-  await page.mouse.move(nx, ny);
-  await frames();
-  await touches('touchStart', [[x, y]]);
-  await touches('touchEnd');
-  await frames();
-}
-
-// The middle of one of the page's own buttons.
-async function middleOf(selector) {
-  const box = await page.locator(selector).boundingBox();
-  if (!box) fail(`no ${selector} on the page`);
-  return [box.x + box.width / 2, box.y + box.height / 2];
-}
-
-// A tap with no length on one of the page's buttons.
-async function tapButton(selector) {
-  await pageTouches('touchStart', [await middleOf(selector)]);
-  await pageTouches('touchEnd');
-  await frames();
-}
-
-async function fingerDrag(from, to, steps = 8) {
-  await touches('touchStart', [from]);
-  await frames();
-  for (let k = 1; k <= steps; k++) {
-    await touches('touchMove', [[from[0] + (to[0] - from[0]) * k / steps, from[1] + (to[1] - from[1]) * k / steps]]);
-    await frames(2);
-  }
-  await touches('touchEnd');
-  await frames(3);
-}
-
-const twoFingers = ([x, y], apart) => [[x - apart / 2, y], [x + apart / 2, y]];
-
-async function pinch(centre, from, to, steps = 6) {
-  await touches('touchStart', twoFingers(centre, from));
-  await frames();
-  for (let k = 1; k <= steps; k++) { await touches('touchMove', twoFingers(centre, from + (to - from) * k / steps)); await frames(2); }
-  await touches('touchEnd');
-  await frames(3);
-}
-
-// A right-button drag by d (game pixels) from a place.
-async function rightDrag(from, d) {
-  await point(...from);
-  await page.mouse.down({ button: 'right' });
-  await frames();
-  for (let k = 1; k <= 6; k++) {
-    await page.mouse.move(...(await toPage(from[0] + d[0] * k / 6, from[1] + d[1] * k / 6)));
-    await frames(2);
-  }
-  await page.mouse.up({ button: 'right' });
-  await frames();
+const state = () => p.state();
+const until = (...a) => p.until(...a);
+const frames = (n) => p.frames(n);
+const shot = (name) => p.shot(name);
+const eye = (...a) => p.eye(...a);
+const hand = () => (p.fingers ? 'tap' : 'click');
+// Where the game says NAME lies, now; fails when it shows none.
+async function placeNow(name, test = () => true) {
+  const s = await until(`the game shows ${name}`, (t) => !!t.place(name) && test(t));
+  return p.placeOf(s, name);
 }
 
 // --- the eye ---------------------------------------------------------------------------
-
-// The canvas as shown, kept under a name when given, and brought to 1280x1024 for the eye.
-async function shot(name) {
-  const png = path.join(name ? shotsDir : work, (name ? `web_${name}` : 'shot') + '.png');
-  await canvas.screenshot({ path: png });
-  const c = spawnSync('convert', [png, '-filter', 'point', '-resize', '1280x1024!', '-depth', '8', 'ppm:' + ppm]);
-  if (c.status !== 0) fail('convert failed: ' + c.stderr);
-}
-
-function eye(...args) {
-  const r = spawnSync(eyeBin, [args[0], ppm, ...args.slice(1).map(String)], { encoding: 'utf8' });
-  return { ok: r.status === 0, out: r.stdout };
-}
-
-async function hovered(x, y) { await point(x, y); await frames(); await shot(); return eye('hover', x, y).ok; }
 
 // Where the eye finds the nodes in the last shot, the map read at a zoom (default 1):
 // [{ node, x, y }], .matched the markers it put on nodes; null when it reads no map.
@@ -265,42 +92,7 @@ async function confirmMap(what, s, name) {
 }
 
 async function lum(x, y, w, h) { return parseFloat(eye('lum', x, y, w, h).out); }
-
-// Pixels of the last shot in a rectangle that pass a colour test.
-function countPixels(x0, y0, w, h, test) {
-  const data = fs.readFileSync(ppm);
-  const head = data.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
-  const width = +head[1], start = head[0].length;
-  let n = 0;
-  for (let y = y0; y < y0 + h; y++)
-    for (let x = x0; x < x0 + w; x++) {
-      const i = start + 3 * (y * width + x);
-      if (test(data[i], data[i + 1], data[i + 2])) n++;
-    }
-  return n;
-}
-
-// Whatever the galaxy opened by itself, answered with one click each: an event's OK, or the
-// first item of any other menu waiting for a click; a battle fought out.
-async function answerEvents() {
-  for (let round = 0; round < 8; round++) {
-    const s = await state();
-    if (s.screen !== SCREEN_PLAY) return;
-    if (s.battle > 0) {
-      console.log('  a battle fought out');
-      await until('a battle fought out', (t) => t.battle === 0 || t.screen !== SCREEN_PLAY, 240);
-      continue;
-    }
-    if (!s.modal || s.menus.length === 0) return;
-    await point(...EVENT_OK);
-    const place = (await state()).item >= 0 ? EVENT_OK : ITEM_0;
-    const menus = s.menus.join(' ');
-    console.log(`  menu ${menus} answered with one click at ${place}`);
-    await click(...place);
-    await until(`menu ${menus} answered by one click at ${place}`, (t) => !t.modal || t.menus.join(' ') !== menus);
-  }
-  fail('the galaxy kept opening menus: ' + describe(await state()));
-}
+const countPixels = (...a) => p.count(...a);
 
 // A state that has held for five frames: the camera come to rest, the zoom eased to where it goes.
 async function settled(what, test, same) {
@@ -315,7 +107,7 @@ async function settled(what, test, same) {
 const sameCamera = (a, b) => a.camera.x === b.camera.x && a.camera.y === b.camera.y && a.camera.zoom === b.camera.zoom;
 
 // The map free for the pointer: no menu, no journey under way, the camera at rest.
-const mapFree = (what) => settled(what, (t) => t.screen === SCREEN_PLAY && t.menus.length === 0 && !t.modal && t.battle === 0 &&
+const mapFree = (what) => settled(what, (t) => t.screen === SCREEN.play && t.menus.length === 0 && !t.modal && t.battle === 0 &&
                                                 t.ship.node >= 0 && !t.ship.moving, sameCamera);
 
 const settledZoom = () => settled('the zoom settled', () => true, (a, b) => a.camera.zoom === b.camera.zoom);
@@ -325,7 +117,7 @@ const inward = (s, [dx, dy]) => [s.camera.x < 2560 ? -dx : dx, s.camera.y < 2048
 
 // The map moved by the drag's own length: the camera by d the other way, at zoom 1.
 async function checkPan(what, before, d) {
-  const after = await gameFrames(3);
+  const after = await p.gameFrames(3);
   const moved = [(before.camera.x - after.camera.x) * after.camera.zoom, (before.camera.y - after.camera.y) * after.camera.zoom];
   console.log(`${what} of ${d.join(',')}: the map moved ${moved.map(Math.round).join(',')}`);
   if (Math.hypot(moved[0] - d[0], moved[1] - d[1]) > 0.1 * Math.hypot(...d)) fail(`${what} of ${d.join(',')} moved the map by ${moved.map(Math.round).join(',')}`);
@@ -340,33 +132,62 @@ function shipSummaryText() {
   const title = countPixels(780, 100, 320, 60, (r, g, b) => r > 190 && g > 170 && b < 110);
   const labels = countPixels(620, 180, 380, 170, (r, g, b) => r > 200 && g > 200 && b > 200);
   const figures = countPixels(1000, 180, 240, 170, (r, g, b) => b > 180 && g > 160 && r < 140);
-  return { title, labels, figures, shown: title > 500 && labels > 3000 && figures > 1500 };
+  return { title, labels, figures, shown: title > 500 && labels > 3000 && figures > 1500, picture: p.picture };
+}
+
+// The share of the summary's place (its title, labels and figures) that differs from another
+// look by more than a star's twinkle: the panel is gone when next to none of it does.
+const PANEL = [620, 100, 620, 250];
+function changedShare(a, b) {
+  const [x0, y0, w, h] = PANEL;
+  let n = 0;
+  for (let y = y0; y < y0 + h; y++)
+    for (let x = x0; x < x0 + w; x++) {
+      const i = 3 * (y * a.width + x);
+      if (Math.max(Math.abs(a.rgb[i] - b.rgb[i]), Math.abs(a.rgb[i + 1] - b.rgb[i + 1]), Math.abs(a.rgb[i + 2] - b.rgb[i + 2])) > 24) n++;
+    }
+  return n / (w * h);
 }
 
 async function shipInfoOpensAndShuts(how) {
-  const look = async () => { await point(640, 300); await frames(); await shot(); return shipSummaryText(); };
   const words = (t) => `title ${t.title}, labels ${t.labels}, figures ${t.figures}`;
-  await mapFree('the map free before SHIP INFO');
+  const look = async () => { await shot(); return shipSummaryText(); };
+  const before = await mapFree('the map free before SHIP INFO');
+  const at = p.placeOf(before, 'button.ship_info');
+  // The pointer rests off the panel while the eye looks; moved there once.
+  await p.point(640, 300);
   const closed = await look();
   if (closed.shown) fail('the ship summary is up before SHIP INFO: ' + words(closed));
-  await click(...SHIP_INFO);
-  await until(`SHIP INFO${how} opened the ship summary after one ${fingers ? 'tap' : 'click'} at ${SHIP_INFO}`, (t) => t.shows(SHIP_INFO_MENU));
+  await p.click(...at);
+  await until(`SHIP INFO${how} opened the ship summary after one ${hand()} at ${at}`, (t) => t.shows(MENU.shipSummary));
+  await p.point(640, 300);
   let open = null;
   await waitFor(15, async () => (open = await look()).shown);   // it fades in
   await shot('ship_info' + how);
-  await click(...SHIP_INFO);
-  await until(`SHIP INFO${how} closed the ship summary after one ${fingers ? 'tap' : 'click'}`, (t) => !t.shows(SHIP_INFO_MENU));
-  let again = null;
-  await waitFor(15, async () => !(again = await look()).shown);
-  console.log(`ship info${how}: summary text pixels closed (${words(closed)}), open (${words(open)}), closed again (${words(again)})`);
-  if (!open.shown) fail('the game opened SHIP INFO but the picture shows no ship summary');
-  if (again.shown) fail('the game closed SHIP INFO but the picture still shows the ship summary');
+  if (!open.shown) fail('the game opened SHIP INFO but the picture shows no ship summary: ' + words(open));
+  const shut = await until('the ship summary open, SHIP INFO answering', (t) => t.shows(MENU.shipSummary) && !!t.place('button.ship_info'));
+  const again = p.placeOf(shut, 'button.ship_info');
+  await p.click(...again);
+  await until(`SHIP INFO${how} closed the ship summary after one ${hand()} at ${again}`, (t) => !t.shows(MENU.shipSummary));
+  await p.point(640, 300);
+  // Gone is the panel's place back as the map alone showed it: its veil, its words and its
+  // frame all gone, however faint (a panel left up at a third of its opacity changed 39% of it;
+  // the map's own twinkles, a spinning planet or the ship there, up to 2%).
+  const opened = changedShare(closed.picture, open.picture);
+  const gone = (t) => changedShare(closed.picture, t.picture) < 0.1;
+  let after = null;
+  await waitFor(15, async () => gone(after = await look()));   // it fades out
+  console.log(`ship info${how}: summary text pixels closed (${words(closed)}), open (${words(open)}), closed again (${words(after)}); ` +
+              `its place changed ${(100 * opened).toFixed(1)}% open, ${(100 * changedShare(closed.picture, after.picture)).toFixed(1)}% closed again`);
+  if (!gone(after)) fail('the game closed SHIP INFO but the picture still shows the ship summary: its place ' +
+                         `${(100 * changedShare(closed.picture, after.picture)).toFixed(1)}% changed from the map before it opened`);
 }
 
 // The summary's CONTINUE prompt, waiting for a click, as the game and the eye see it.
 async function continueUp(what) {
-  const s = await until(what, (t) => t.screen === SCREEN_SUMMARY && t.shows(CONTINUE_MENU) && t.modal, 90);
-  if (!(await hovered(...CONTINUE))) fail('the game shows CONTINUE but the picture does not');
+  const s = await until(what, (t) => t.screen === SCREEN.summary && t.shows(MENU.continue) && t.modal &&
+                                      !!t.place('summary.continue'), 90);
+  await p.hover('CONTINUE', p.placeOf(s, 'summary.continue'), (t) => t.item >= 0);
   return s;
 }
 
@@ -389,7 +210,7 @@ async function keysFit(where, width, height) {
 async function phoneSizes() {
   for (const [width, height] of [[390, 844], [844, 390], [820, 1180]]) {
     await page.setViewportSize({ width, height });
-    await sleep(300);
+    await frames(2);
     const box = await canvas.boundingBox();
     const button = await page.locator('#fullscreen').boundingBox();
     const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
@@ -403,85 +224,98 @@ async function phoneSizes() {
     await page.screenshot({ path: path.join(shotsDir, `web_page_${width}x${height}.png`) });
   }
   await page.setViewportSize({ width: 1280, height: 1100 });
-  await sleep(500);
+  await frames(2);
 }
 
 // The CRT button, tapped on the title with the game's pointer resting on EXIT: each tap
 // turns the CRT pass over once (a doubled key would turn it back), and no click reaches
 // the game from the bar (it would choose EXIT).
 async function crtButtonOnTitle() {
-  await point(...TITLE_EXIT);
-  const before = await until('EXIT lit under the resting pointer', (t) => t.screen === SCREEN_TITLE && t.shows(TITLE_MENU) && t.item === 2);
+  const exit = await placeNow('title.exit', (t) => t.screen === SCREEN.title && t.modal);
+  await p.point(...exit);
+  const before = await until(`EXIT at ${exit} lit under the resting pointer`, (t) => t.screen === SCREEN.title && t.shows(MENU.title) && t.item >= 0);
   for (const [k, want] of [[1, 1 - before.crt], [2, before.crt]]) {
-    await tapButton('#key-crt');
+    await p.tapButton('#key-crt');
     await until(`tap ${k} on the CRT button turned the CRT pass ${want ? 'on' : 'off'}`, (t) => t.crt === want);
-    const later = await gameFrames(5);
+    const later = await p.gameFrames(5);
     if (later.crt !== want) fail(`tap ${k} on the CRT button turned the CRT pass over more than once`);
-    if (later.screen !== SCREEN_TITLE || !later.shows(TITLE_MENU)) fail(`tap ${k} on the CRT button reached the game as a click: ${describe(later)}`);
+    if (later.screen !== SCREEN.title || !later.shows(MENU.title) || later.item !== before.item)
+      fail(`tap ${k} on the CRT button reached the game as a click: ${describe(later)}`);
   }
   console.log(`CRT button on the title: two taps turned the CRT pass ${before.crt ? 'off and on' : 'on and off'}, EXIT under the pointer untouched`);
 }
 
 // In the tutorial, by touch: journeys to a planet by taps on its node, where a finger resting on
 // PICKIP shows its description and the lift picks cargo up. The tutorial's galaxy is always the
-// same: a chain of nodes from node 0 at the top left, the planet at node 2 offering cargo.
-const PLANET = 2, PLANET_AT = [1998, 430];   // its place in the world
+// same: a chain of nodes from node 0 at the top left, the planet at node 2 offering cargo, LINKS
+// links away (one link a turn), at PLANET_AT in the world.
+const TUTORIAL = { start: 0, planet: 2, links: 2, planetAt: [1998, 430] };
+const PICKIP = 0, LEAVE = 2;   // the trade's items
+const NOWHERE = [640, 40];     // a place in the picture over no button, item or node
 
-// A finger drag that brings the planet into the middle of the picture, each drag checked.
+// The planet in the middle third of the picture: where the camera has it already, or brought
+// there by finger drags of the length the camera's place calls for, as many as that length
+// needs at up to 1000 px each (a finger stays on the picture), each checked.
 async function planetInView() {
-  for (let k = 0; k < 5; k++) {
-    const s = await mapFree('the tutorial\'s map free for a drag');
-    const x = (PLANET_AT[0] - s.camera.x) * s.camera.zoom + 640;
-    if (x > 300 && x < 980 && s.at(PLANET)) return s.at(PLANET);
-    const dx = Math.max(-1000, Math.min(1000, Math.round(640 - x)));
-    await fingerDrag([640 - dx / 2, 600], [640 + dx / 2, 600]);
-    await checkPan('a finger drag toward the planet', s, [dx, 0]);
+  let s = await mapFree('the tutorial\'s map free for a drag');
+  const x = (TUTORIAL.planetAt[0] - s.camera.x) * s.camera.zoom + 640;
+  if (x > 300 && x < 980 && s.at(TUTORIAL.planet)) return s.at(TUTORIAL.planet);
+  const dx = Math.round(640 - x), drags = Math.ceil(Math.abs(dx) / 1000), d = Math.round(dx / drags);
+  for (let k = 1; k <= drags; k++) {
+    await p.drag([640 - d / 2, 600], [d, 0], { finger: true, steps: 8 });
+    s = await checkPan(`finger drag ${k} of ${drags} toward the planet`, s, [d, 0]);
   }
-  fail('five finger drags did not bring the planet into view: ' + describe(await state()));
+  const at = s.at(TUTORIAL.planet);
+  if (!at || at.x < 300 || at.x > 980) fail(`finger drags of ${dx} px in all did not bring the planet into view: ${describe(s)}`);
+  return at;
 }
 
 async function tutorialTrade() {
-  await tap(...TITLE_TUTORIAL);
-  await until('a tap on TUTORIAL started it', (t) => t.screen === SCREEN_PLAY && t.menus.length === 0);
+  await p.tap(...(await placeNow('title.tutorial', (t) => t.screen === SCREEN.title && t.modal)));
+  const begun = await until('a tap on TUTORIAL started it', (t) => t.screen === SCREEN.play && t.tutorial === 1 && t.menus.length === 0);
+  if (begun.ship.node !== TUTORIAL.start) fail(`the tutorial starts at node ${begun.ship.node}, not ${TUTORIAL.start}`);
   // One link a turn in the tutorial: a tap chooses the planet, the next sets off for the next node
   // on its route; once there a tap on it opens its trade.
-  let journeys = 0, at = null;
-  for (;;) {
+  let at = null;
+  for (let leg = 1; leg <= TUTORIAL.links; leg++) {
     const node = await planetInView();
-    at = [node.x, node.y];
     const s = await state();
-    if (s.ship.node === PLANET) break;
-    if (journeys >= 3) fail(`three journeys by taps did not reach the planet: ${describe(s)}`);
-    await tap(...at);
-    await until(`a tap on the planet at ${at} chose it`, (t) => t.route.selected === PLANET || t.route.dest === PLANET);
-    await tap(...at);
-    await until(`the second tap on the planet at ${at} set off`, (t) => t.ship.moving || t.ship.node !== s.ship.node);
-    const stop = await mapFree('the journey over');
-    journeys++;
-    if (stop.ship.node === s.ship.node) fail(`journey ${journeys} ended where it began, at node ${s.ship.node}`);
+    at = [node.x, node.y];
+    if (node.hops !== TUTORIAL.links - leg + 1) fail(`leg ${leg}: the planet is ${node.hops} links away, not ${TUTORIAL.links - leg + 1}`);
+    await p.tap(...at);
+    const chosen = await until(`leg ${leg}: a tap on the planet at ${at} chose it`, (t) => t.route.selected === TUTORIAL.planet);
+    if (chosen.route.travel !== -1 || chosen.ship.moving || chosen.ship.node !== s.ship.node)
+      fail(`leg ${leg}: one tap on the planet at ${at} chose it and set off at once: ${describe(chosen)}`);
+    await p.tap(...at);
+    await until(`leg ${leg}: the second tap on the planet at ${at} set off`, (t) => t.ship.moving || t.ship.node !== s.ship.node);
+    const stop = p.nothingOpened(await mapFree(`leg ${leg}: the journey over`), `leg ${leg} of the tutorial`);
+    if (stop.ship.node === s.ship.node) fail(`leg ${leg}: the journey ended where it began: ${describe(stop)}`);
   }
-  await tap(...at);
-  await until(`a tap on the planet at ${at}, the ship there, opened its trade`, (t) => t.modal && t.menus.length > 0);
-  console.log(`tutorial: ${journeys} journeys by taps, the planet's trade menu opened by a tap at ${at}`);
+  const there = await planetInView();
+  if ((await state()).ship.node !== TUTORIAL.planet) fail(`${TUTORIAL.links} journeys did not reach the planet: ${describe(await state())}`);
+  at = [there.x, there.y];
+  await p.tap(...at);
+  const trade = await until(`a tap on the planet at ${at}, the ship there, opened its trade`, (t) => t.modal && t.menu === MENU.trade);
+  console.log(`tutorial: ${TUTORIAL.links} journeys by taps, the planet's trade menu opened by a tap at ${at}`);
 
   // A finger resting on PICKIP shows its description (the tutorial's hint box
   // dims the item's own glow too much for the eye); the lift picks cargo up.
   const rows = [620, 610, 660, 200];
   const text = (r, g, b) => (r > 180 && g > 160 && b < 120) || (b > 180 && g > 160 && r < 140);   // yellow and light blue
-  await page.mouse.move(...(await toPage(...NOWHERE)));
+  const pickip = p.placeOf(await until('the trade open', (t) => !!t.place(`menu.${trade.menu}.item.${PICKIP}`)), `menu.${trade.menu}.item.${PICKIP}`);
+  await page.mouse.move(...(await p.toPage(...NOWHERE)));
   await frames(3);
   await shot();
   const bare = countPixels(...rows, text);
   const before = await state();
-  await touches('touchStart', [ITEM_0]);
-  await until('a finger resting on PICKIP lit it', (t) => t.item === 0);
-  await frames(3);
-  await sleep(300);
+  await p.touches('touchStart', [pickip]);
+  await until(`a finger resting on PICKIP at ${pickip} lit it`, (t) => t.item === PICKIP);
+  let described = 0;
+  await waitFor(10, async () => { await shot(); described = countPixels(...rows, text); return described > 300 && described > 4 * bare; });
   await shot('finger_resting');
-  const described = countPixels(...rows, text);
-  await touches('touchEnd');
+  await p.touches('touchEnd');
   const after = await until('lifting the finger from PICKIP picked cargo up', (t) => t.cargo > before.cargo);
-  await page.mouse.move(...(await toPage(...NOWHERE)));
+  await page.mouse.move(...(await p.toPage(...NOWHERE)));
   await frames(3);
   await shot('finger_lifted');
   const cargoShown = parseInt(eye('cargo').out.split(' ')[2], 10);
@@ -489,24 +323,26 @@ async function tutorialTrade() {
               `cargo ${before.cargo} before the lift, ${after.cargo} after, ${cargoShown} cargo pixels on the HUD`);
   if (!(described > 300 && described > 4 * bare)) fail('a resting finger did not show the description');
   if (!eye('cargo').ok) fail('the game took cargo on but the HUD shows none');
+  return trade.menu;
 }
 
 // The round once more, by touch alone (the mouse only parks the pointer away
 // before each tap, and points for the eye's looks), the page's key buttons among it.
 async function touchRound() {
   await crtButtonOnTitle();
-  await tap(...TITLE_START);
-  const started = await until('a tap on START GAME started a game', (t) => t.screen === SCREEN_PLAY);
+  const start = await placeNow('title.start_game', (t) => t.screen === SCREEN.title && t.modal);
+  await p.tap(...start);
+  const started = await until(`a tap on START GAME at ${start} started a game`, (t) => t.screen === SCREEN.play);
   // Each game starts with the CRT pass on; off for the eye, by the button.
   if (started.crt !== 1) fail('the game started with the CRT pass off');
-  await tapButton('#key-crt');
+  await p.tapButton('#key-crt');
   await until('a tap on the CRT button in play turned the CRT pass off', (t) => t.crt === 0);
-  await answerEvents();
 
   // One finger dragged pans the map by the drag's own length (the zoom is 1).
-  const still = await mapFree('the map free for a finger drag');
+  const still = p.nothingOpened(await mapFree('the map free for a finger drag'), 'the second game\'s start');
+  if (still.ship.node !== GALAXY.home) fail(`the second game's ship starts at node ${still.ship.node}, not ${GALAXY.home}: not seed ${SEED}'s galaxy`);
   const d = inward(still, [240, 120]);
-  await fingerDrag([640, 500], [640 + d[0], 500 + d[1]]);
+  await p.drag([640, 500], d, { finger: true, steps: 8 });
   await checkPan('a finger drag', still, d);
 
   // Two fingers spread by a third zoom in two wheel notches, to 1.25 (the eye reads the map
@@ -515,16 +351,16 @@ async function touchRound() {
   const pair = base.nodes.filter((n) => Math.abs(n.x - 640) < 300 && Math.abs(n.y - 500) < 240);
   if (pair.length < 2) fail('too few nodes near the middle to see a pinch: ' + JSON.stringify(base.nodes));
   const [na, nb] = [pair[0].node, pair[1].node];
-  const spread = (s) => { const p = s.at(na), q = s.at(nb); return p && q ? Math.hypot(p.x - q.x, p.y - q.y) : 0; };
+  const spread = (s) => { const a = s.at(na), b = s.at(nb); return a && b ? Math.hypot(a.x - b.x, a.y - b.y) : 0; };
   await page.evaluate(() => { window.zvTurns = []; window.addEventListener('wheel', (e) => window.zvTurns.push(e.deltaY), true); });
-  await pinch([640, 500], 150, 200);
+  await p.pinch([640, 500], 150, 200);
   const turns = await page.evaluate(() => window.zvTurns.join(' '));
   const pinched = await settledZoom();
   await confirmMap('the pinched map', pinched, 'pinched');
   // A tap of 50 ms by the touches' own times: the page tells a tap by the time between them.
   const tapAt = Date.now() / 1000;
-  await pageTouches('touchStart', await onPage(twoFingers([640, 500], 120)), tapAt);
-  await pageTouches('touchEnd', [], tapAt + 0.05);
+  await p.pageTouches('touchStart', await p.onPage(p.twoFingers([640, 500], 120)), tapAt);
+  await p.pageTouches('touchEnd', [], tapAt + 0.05);
   await frames(3);
   const back = await settledZoom();
   console.log(`pinch: wheel turns sent ${turns}; zoom ${base.camera.zoom} to ${pinched.camera.zoom}, nodes ${na} and ${nb} ` +
@@ -535,35 +371,38 @@ async function touchRound() {
   await shipInfoOpensAndShuts('_touch');
 
   // The End game button: one tap ends the game to the summary.
-  await tapButton('#key-escape');
-  await until('a tap on the End game button ended the game', (t) => t.screen === SCREEN_SUMMARY);
+  await p.tapButton('#key-escape');
+  const ended = await until('a tap on the End game button ended the game', (t) => t.screen === SCREEN.summary);
+  // The round's tally: no journey, no turn.
+  if (ended.turns !== 0) fail(`the touch round ended after ${ended.turns} turns, not 0`);
   console.log('End game button: one tap ended the game to the summary');
-  await continueUp('the summary\'s CONTINUE after End game');
-  await tap(...CONTINUE);
-  await until('a tap on CONTINUE went back to the title', (t) => t.screen === SCREEN_TITLE && t.shows(TITLE_MENU));
+  const summary = await continueUp('the summary\'s CONTINUE after End game');
+  await p.tap(...p.placeOf(summary, 'summary.continue'));
+  await until('a tap on CONTINUE went back to the title', (t) => t.screen === SCREEN.title && t.shows(MENU.title));
 
-  await tutorialTrade();
-  await tap(...ITEM_2);   // LEAVE
-  await until('a tap on LEAVE closed the trade', (t) => !t.modal);
+  const trade = await tutorialTrade();
+  const leave = await placeNow(`menu.${trade}.item.${LEAVE}`);
+  await p.tap(...leave);
+  await until(`a tap on LEAVE at ${leave} closed the trade`, (t) => !t.modal);
 
   // The Hold button: a finger on it holds Z down, and the summary holds CONTINUE back while it
   // rests, ten frames and more after its fade has cleared (without it CONTINUE comes then);
   // lifted, CONTINUE comes. The game is ended with the mouse on End game: a second finger's
   // touch while one rests is no tap.
-  await pageTouches('touchStart', [await middleOf('#key-hold')]);
+  await p.pageTouches('touchStart', [await p.middleOf('#key-hold')]);
   await until('a finger on the Hold button held Z down', (t) => t.held === 1);
-  await page.mouse.click(...(await middleOf('#key-escape')));
-  await until('a click on End game ended the tutorial', (t) => t.screen === SCREEN_SUMMARY);
-  const cleared = await until('the summary\'s fade cleared, a finger on Hold', (t) => (t.screen === SCREEN_SUMMARY && t.fade === 0) || t.shows(CONTINUE_MENU));
+  await page.mouse.click(...(await p.middleOf('#key-escape')));
+  await until('a click on End game ended the tutorial', (t) => t.screen === SCREEN.summary);
+  const cleared = await until('the summary\'s fade cleared, a finger on Hold', (t) => (t.screen === SCREEN.summary && t.fade === 0) || t.shows(MENU.continue));
   const held = await until('the summary ten frames after its fade, the finger still on Hold',
-                           (t) => t.frame >= cleared.frame + 10 || t.shows(CONTINUE_MENU));
+                           (t) => t.frame >= cleared.frame + 10 || t.shows(MENU.continue));
   await shot('summary_held');
-  if (held.shows(CONTINUE_MENU) || held.held !== 1) fail(`CONTINUE came with a finger on the Hold button: ${describe(held)}`);
-  await pageTouches('touchEnd');
+  if (held.shows(MENU.continue) || held.held !== 1) fail(`CONTINUE came with a finger on the Hold button: ${describe(held)}`);
+  await p.pageTouches('touchEnd');
   const lifted = await continueUp('CONTINUE came once the finger lifted from Hold');
   console.log(`Hold: CONTINUE held back ${held.frame - cleared.frame} frames past the summary's fade, shown ${lifted.frame - held.frame} frames after the lift`);
-  await tap(...CONTINUE);
-  await until('a tap on CONTINUE after the tutorial went back to the title', (t) => t.screen === SCREEN_TITLE && t.shows(TITLE_MENU));
+  await p.tap(...p.placeOf(lifted, 'summary.continue'));
+  await until('a tap on CONTINUE after the tutorial went back to the title', (t) => t.screen === SCREEN.title && t.shows(MENU.title));
   console.log('touch round: CRT button, START GAME, drag, pinch, two-finger tap, SHIP INFO, End game, CONTINUE, TUTORIAL, a trade, Hold, all by touch');
 }
 
@@ -574,6 +413,8 @@ async function playThrough(url) {
     // The probe page's galaxy, set before any of the page's scripts run.
     await context.addInitScript((seed) => { window.zvSeed = seed; }, SEED);
     page = context.pages()[0] || await context.newPage();
+    p = player(page, { shots: shotsDir, eye: eyeBin, prefix: 'web_', work });
+    canvas = p.canvas;
     page.on('console', (m) => {
       if (m.type() === 'error') problems.push('console error: ' + m.text());
       if (m.text().startsWith('[log] ')) logLines.push(m.text().slice(6));
@@ -600,6 +441,37 @@ async function playThrough(url) {
           .observe(bar, { attributes: true, attributeFilter: ['value', 'max'] });
       });
     });
+    // The bytes of the code and the data as they reach the page, counted here apart from the
+    // page's own count: each file's body is handed to the page a piece at a time, only as the page
+    // asks for it, and each time it asks the bar is read. By then the page has counted every piece
+    // of that file it was handed, and of the other file all but the last at most, so the bar
+    // stands between the bytes handed over less the other file's last piece and the bytes handed
+    // over. zvSteps: [bytes handed over, the other file's last piece, the bar].
+    await page.addInitScript((files) => {
+      window.zvHanded = Object.fromEntries(files.map((f) => [f, 0]));
+      const lastPiece = Object.fromEntries(files.map((f) => [f, 0]));
+      window.zvSteps = [];
+      const realFetch = window.fetch.bind(window);
+      window.fetch = async (input, init) => {
+        const response = await realFetch(input, init);
+        const file = new URL(typeof input === 'string' ? input : input.url, location.href).pathname.split('/').pop();
+        if (!files.includes(file) || !response.body) return response;
+        const other = files.find((f) => f !== file);
+        const reader = response.body.getReader();
+        const body = new ReadableStream({
+          async pull(controller) {
+            const handed = files.reduce((n, f) => n + window.zvHanded[f], 0);
+            window.zvSteps.push([handed, lastPiece[other], Number(document.getElementById('load-bar').value)]);
+            const { done, value } = await reader.read();
+            if (done) { controller.close(); return; }
+            window.zvHanded[file] += value.length;
+            lastPiece[file] = value.length;
+            controller.enqueue(value);
+          },
+        }, { highWaterMark: 0 });
+        return new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
+      };
+    }, GAME_FILES);
 
     // Every WebGL context asked of the game's canvas: the page's own, made while the code is on
     // the way, and the game's, which must ask for the same one to be handed it.
@@ -617,7 +489,6 @@ async function playThrough(url) {
     });
 
     await page.goto(url);
-    canvas = page.locator('#canvas');
     if (!(await waitFor(90, async () => logLines.some((l) => l.startsWith('Gamepad name'))))) fail('the game did not start (no log line in the console)');
     console.log('started; the log reaches the console: ' + JSON.stringify(logLines.slice(0, 2)));
     await until('the game\'s account of itself on the page', () => true);
@@ -627,7 +498,7 @@ async function playThrough(url) {
       const p = document.getElementById('load-bar');
       return { value: p.value, max: p.max, shown: !document.getElementById('loading').hidden };
     });
-    const codeAndData = ['zorvantis.wasm', 'zorvantis.data'].reduce((n, f) => n + fs.statSync(path.join(siteDir, f)).size, 0);
+    const codeAndData = GAME_FILES.reduce((n, f) => n + fs.statSync(path.join(siteDir, f)).size, 0);
     // The page made the game's context before the game ran, with what the game asks for.
     const contexts = await page.evaluate(() => window.zvContexts.map(({ kind, attributes, same }) => ({ kind, attributes, same })));
     const keys = ['alpha', 'antialias', 'depth', 'stencil'];
@@ -649,6 +520,19 @@ async function playThrough(url) {
                 (fallsAt > 0 ? `, back from ${trace[fallsAt - 1][0]} to ${trace[fallsAt][0]}` : ', never back'));
     if (lengths.length !== 1 || lengths[0] !== codeAndData) fail(`the progress bar's length was not ${codeAndData} bytes from the start`);
     if (fallsAt > 0) fail('the progress bar went back');
+    // Its every step with the bytes as they arrived: never ahead of them (a bar counting twice is
+    // full halfway), never behind by more than a piece in hand (a bar that jumps at the end).
+    const handed = await page.evaluate(() => window.zvHanded);
+    const steps = await page.evaluate(() => window.zvSteps);
+    for (const f of GAME_FILES) {
+      if (handed[f] !== fs.statSync(path.join(siteDir, f)).size) fail(`${f}: ${handed[f]} bytes reached the page, not the file's ${fs.statSync(path.join(siteDir, f)).size}`);
+    }
+    const astray = steps.find(([bytes, piece, value]) => value > bytes || value < bytes - piece);
+    const midway = steps.filter(([bytes]) => bytes > 0.25 * codeAndData && bytes < 0.75 * codeAndData).length;
+    console.log(`progress bar: read at ${steps.length} pieces handed to the page, ${midway} of them between a quarter and three quarters in` +
+                (astray ? `; at ${astray[0]} bytes handed over it stood at ${astray[2]}` : ', each time within a piece of the bytes arrived'));
+    if (astray) fail(`the progress bar stood at ${astray[2]} bytes when ${astray[0]} had reached the page (the last piece of the other file ${astray[1]})`);
+    if (midway === 0) fail('the progress bar was never read midway: the line handed the files over whole');
 
     // Every data file was found in the packed file system, and the four effects' GLSL 100
     // shaders compiled and linked (raylib reports a failure as a warning, not an error).
@@ -671,13 +555,15 @@ async function playThrough(url) {
 
     // The title, drawn: the logo bright against the stars, START GAME waiting for a click,
     // clicked at once, as the quickest player would.
-    await until('the title waiting for a click', (t) => t.screen === SCREEN_TITLE && t.shows(TITLE_MENU) && t.modal);
-    if (!(await hovered(...TITLE_START))) fail('no START GAME glowing under the pointer on the title');
+    const title = await until('the title waiting for a click', (t) => t.screen === SCREEN.title && t.shows(MENU.title) && t.modal &&
+                                                                      !!t.place('title.start_game'));
+    const start = p.placeOf(title, 'title.start_game');
+    await p.hover('START GAME', start, (t) => t.item >= 0);
     const titleAt = Date.now();
     // Sound waits for the first gesture: held until START GAME is clicked, running after it.
     const live = (states) => states.filter((a) => a !== 'closed');   // the audio library closes its probes
     const before = await page.evaluate(() => window.zorvantisAudioStates());
-    await click(...TITLE_START);
+    await p.click(...start);
     const startAfter = Date.now() - titleAt;
     const logo = await lum(300, 40, 680, 90), sky = await lum(100, 260, 1080, 200);   // the title as last shot
     console.log(`title: logo brightness ${logo}, sky ${sky}`);
@@ -686,8 +572,9 @@ async function playThrough(url) {
     console.log(`audio before the first click ${before}, after ${after}`);
     if (live(before).length === 0 || live(before).some((a) => a !== 'suspended')) fail('the sound did not wait for the first gesture: ' + before);
     if (live(after).length === 0 || live(after).some((a) => a !== 'running')) fail('the first click did not start the sound: ' + after);
-    await until('one click on START GAME started a game', (t) => t.screen === SCREEN_PLAY);
-    if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail('the game is playing but the picture shows no PASS TIME');
+    await until(`one click on START GAME at ${start} started a game`, (t) => t.screen === SCREEN.play);
+    const passTime = await placeNow('button.pass_time');
+    await p.hover('PASS TIME', passTime, (t) => t.button >= 0);
     await shot('play_scaled');
     // Play starts with a voice clip, a file the page fetched after the title: it played.
     const early = await page.evaluate((n) => ({ plays: Module._zv_sound_plays(n), skipped: Module._zv_sounds_skipped() }), PLAY_START_SOUND);
@@ -698,19 +585,18 @@ async function playThrough(url) {
 
     // The picture at its own size now, and the CRT off so the eye sees straight.
     await page.setViewportSize({ width: 1280, height: 1100 });
-    await sleep(500);
+    await frames(2);
     const full = await canvas.boundingBox();
     if (Math.round(full.width) !== 1280) fail('the canvas did not grow with the window: ' + full.width);
-    await point(640, 300);
+    await p.point(640, 300);
     const crtOn = (await state()).crt;
-    await tapKey('F2');
+    await p.key('F2');
     await until('F2 pressed once turned the CRT pass off', (t) => crtOn === 1 && t.crt === 0);
-    for (const map of ['map_1', 'map_2'])
-      spawnSync('convert', [path.join(siteDir, '..', 'data', 'gfx', map + '.png'), '-depth', '8', 'ppm:' + path.join(work, map + '.ppm')]);
-    fs.copyFileSync(path.join(work, 'map_1.ppm'), path.join(work, 'map.ppm'));
+    const map = spawnSync('convert', [path.join(siteDir, '..', 'data', 'gfx', 'map_1.png'), '-depth', '8', 'ppm:' + path.join(work, 'map.ppm')]);
+    if (map.status !== 0) fail('convert could not read the map picture: ' + map.stderr);
 
-    await answerEvents();
-    const galaxy = await mapFree('the galaxy free for the pointer');
+    const galaxy = p.nothingOpened(await mapFree('the galaxy free for the pointer'), 'the start of seed ' + SEED);
+    if (galaxy.ship.node !== GALAXY.home) fail(`the ship starts at node ${galaxy.ship.node}, not ${GALAXY.home}: not seed ${SEED}'s galaxy`);
     await confirmMap('the galaxy', galaxy, 'galaxy');
     // The HUD's top line: SAVED and ON HAND in yellow figures on their green rule.
     const yellow = countPixels(0, 0, 900, 30, (r, g, b) => r > 190 && g > 170 && b < 110);
@@ -728,35 +614,33 @@ async function playThrough(url) {
       console.log(`  ${band} band: ${looks.map((l) => (l.ok ? 'striped' : 'flat') + ' (' + l.out.trim().replace('stripes: ', '') + ')').join('; ')}`);
       if (!looks.some((l) => l.ok)) fail(`no stripes in the HUD's ${band} band`);
     }
-    if (!(await hovered(...PASS_TIME)) || !(await hovered(...SHIP_INFO))) fail('no PASS TIME and SHIP INFO buttons');
+    await p.hover('PASS TIME', p.placeOf(galaxy, 'button.pass_time'), (t) => t.button >= 0);
+    await p.hover('SHIP INFO', p.placeOf(galaxy, 'button.ship_info'), (t) => t.button >= 0);
 
-    // Travel: a node one link from the ship clicked twice, the first click choosing it and the
-    // second setting off; the camera follows the ship there. One the camera can centre on (by
-    // the world's edge it stops short of the ship), in the picture away from the HUD.
+    // Travel: the plain node one link from the ship clicked twice, the first click choosing it and
+    // the second setting off; the camera follows the ship there. The first click only chooses:
+    // the whole route says so, and still does a few frames on (a click counted twice would set
+    // off at once).
     const here = galaxy.ship.node;
-    const world = (n) => [galaxy.camera.x + (n.x - 640) / galaxy.camera.zoom, galaxy.camera.y + (n.y - 512) / galaxy.camera.zoom];
-    const centrable = (n) => { const [wx, wy] = world(n); return wx > 740 && wx < 4380 && wy > 612 && wy < 3484; };
-    const here_at = galaxy.at(here);
-    const candidates = galaxy.nodes.filter((n) => n.hops === 1 && n.x > 60 && n.x < 1220 && n.y > 70 && n.y < 900 && centrable(n))
-      .sort((p, q) => Math.hypot(p.x - here_at.x, p.y - here_at.y) - Math.hypot(q.x - here_at.x, q.y - here_at.y));
-    if (candidates.length === 0) fail('no node one link away to travel to: ' + JSON.stringify(galaxy.nodes));
-    const there = candidates[0];
+    const there = galaxy.at(GALAXY.near);
+    if (!there || there.hops !== 1) fail(`node ${GALAXY.near} is not in view one link from the ship: ${describe(galaxy)}`);
     console.log(`travel: from node ${here} to node ${there.node} at ${there.x},${there.y}`);
-    await click(there.x, there.y);
-    await until(`one click on node ${there.node} at ${there.x},${there.y} chose it`, (t) => t.route.selected === there.node);
-    await click(there.x, there.y);
-    await until(`a second click on node ${there.node} set off for it`, (t) => t.ship.moving || t.ship.node !== here);
-    await shot('travel');
-    const journeyEnd = Date.now() + 180000;
-    for (;;) {
-      const t = await state();
-      if (t.ship.node === there.node && !t.ship.moving) break;
-      if (t.ship.node >= 0 && t.ship.node !== here && !t.ship.moving) fail(`the journey to node ${there.node} stopped at node ${t.ship.node}`);
-      if (Date.now() > journeyEnd) fail(`the ship did not arrive at node ${there.node}: ${describe(t)}`);
-      if (t.modal || t.battle > 0) await answerEvents();
-      await sleep(100);
+    await p.click(there.x, there.y);
+    const chosen = await until(`one click on node ${there.node} at ${there.x},${there.y} chose it`, (t) => t.route.selected === there.node);
+    const settledChoice = await p.gameFrames(5);
+    for (const t of [chosen, settledChoice]) {
+      if (t.route.dest !== there.node || t.route.travel !== -1 || t.ship.node !== here || t.ship.moving)
+        fail(`one click on node ${there.node} did more than choose it: ${describe(t)}`);
     }
-    await answerEvents();
+    await p.click(there.x, there.y);
+    await until(`a second click on node ${there.node} set off for it`, (t) => t.route.travel === there.node && (t.ship.moving || t.ship.node !== here));
+    await shot('travel');
+    // Seed 9 holds nothing on this link: no event, no battle, no menu on the way or on arrival.
+    const stop = await until(`the ship arrived at node ${there.node}`, (t) => (t.ship.node === there.node && !t.ship.moving) ||
+                             t.event !== 0 || t.battle !== 0 || t.modal || (t.ship.node >= 0 && t.ship.node !== here && !t.ship.moving), 180);
+    p.nothingOpened(stop, `the journey to node ${there.node}`);
+    if (stop.ship.node !== there.node) fail(`the journey to node ${there.node} stopped at node ${stop.ship.node}`);
+    if (stop.turns !== galaxy.turns + 1) fail(`the journey of one link took ${stop.turns - galaxy.turns} turns`);
     // At rest before the eye looks: a shot of a camera still easing shows the map where it was.
     const arrived = await settled(`the camera followed the ship to node ${there.node} and came to rest`, (t) => {
       const m = t.at(there.node);
@@ -768,42 +652,51 @@ async function playThrough(url) {
     // The right button drags the map by the drag's own length (no context menu in the way).
     const unpanned = await mapFree('the map free for a right-button drag');
     const drag = inward(unpanned, [200, 100]);
-    await rightDrag([640, 500], drag);
+    await p.drag([640, 500], drag);
     const panned = await checkPan('a right-button drag', unpanned, drag);
     await confirmMap('the dragged map', panned, 'dragged');
 
     // The wheel zooms: two notches upwards, as a mouse wheel reports them (100 px each), are two
     // steps in, to 1.25 (a raw 100 px per notch would go to the deepest zoom, 1.5, reversed to
     // the widest, 0.5); the eye reads the map drawn at that zoom. The wheel's click brings 1 back.
-    await point(640, 500);
+    await p.point(640, 500);
     for (let k = 0; k < 2; k++) { await page.mouse.wheel(0, -100); await frames(2); }
     const zoomed = await settledZoom();
     console.log(`wheel: two notches upwards gave zoom ${zoomed.camera.zoom}`);
     if (Math.abs(zoomed.camera.zoom - 1.25) > 0.001) fail(`two notches of the wheel upwards gave zoom ${zoomed.camera.zoom}, not 1.25`);
     await confirmMap('the map zoomed by the wheel', zoomed, 'zoomed');
-    await click(640, 500, 'middle');
+    await p.click(640, 500, { button: 'middle' });
     const unzoomed = await settledZoom();
     if (unzoomed.camera.zoom !== 1) fail(`the wheel's click left zoom ${unzoomed.camera.zoom}, not 1`);
     await confirmMap('the map after the wheel\'s click', unzoomed);
 
     await shipInfoOpensAndShuts('');
     await mapFree('the map free before Escape');
-    await tapKey('Escape');
-    await until('Escape pressed once ended the game', (t) => t.screen === SCREEN_SUMMARY);
-    await continueUp('the summary\'s CONTINUE after Escape');
+    await p.key('Escape');
+    const over = await until('Escape pressed once ended the game', (t) => t.screen === SCREEN.summary);
+    // The round's tally: one journey of one link, one turn.
+    if (over.turns !== 1) fail(`the round ended after ${over.turns} turns, not the one its journey took`);
+    const summary = await continueUp('the summary\'s CONTINUE after Escape');
     await shot('summary');
-    await heldClick(...CONTINUE);
-    await until('one click on CONTINUE went back to the title', (t) => t.screen === SCREEN_TITLE && t.shows(TITLE_MENU));
-    if (!(await waitFor(30, () => hovered(...TITLE_START)))) fail('the game is on the title but the picture shows no START GAME');
-    if (await hovered(...TITLE_EXIT) === false) fail('EXIT does not glow under the pointer');
-    if (await hovered(640, 300)) fail('the title glows where there is no item');
+    const cont = p.placeOf(summary, 'summary.continue');
+    await p.click(...cont, { held: 100 });
+    const back = await until(`one click on CONTINUE at ${cont} went back to the title`, (t) => t.screen === SCREEN.title && t.shows(MENU.title) &&
+                                                                                           t.modal && !!t.place('title.start_game'));
+    await p.hover('START GAME', p.placeOf(back, 'title.start_game'), (t) => t.item >= 0);
+    await p.hover('EXIT', p.placeOf(back, 'title.exit'), (t) => t.item >= 0);
+    await p.point(640, 300);
+    await until('the pointer moved once off the title\'s choices', (t) => t.item === -1);
+    await frames();
+    await shot();
+    if (p.eye('hover', 640, 300).ok) fail('the title glows where there is no item');
     await shot('title_again');
     console.log('summary, CONTINUE, title again');
 
     // The fullscreen button: on this touch screen the page fills the screen with its bar, so the
     // key buttons stay at hand, and the picture still fits at 5:4.
     await page.click('#fullscreen');
-    await sleep(500);
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 10000 }).catch(() => {});
+    await frames(2);
     const inFull = await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.tagName);
     const fullBox = await canvas.boundingBox();
     const screen = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
@@ -813,11 +706,11 @@ async function playThrough(url) {
       fail('the picture does not fit the full screen at 5:4');
     await keysFit('fullscreen', ...screen);
     await page.evaluate(() => document.exitFullscreen());
-    await sleep(500);
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 10000 });
+    await frames(2);
 
     await phoneSizes();
-    cdp = await context.newCDPSession(page);
-    fingers = true;
+    p.fingers = true;
     await touchRound();
 
     // Every file fetched after the title arrived and went into the bank or a music track, no
@@ -843,14 +736,14 @@ async function playThrough(url) {
     if (errors.length > 0) fail('errors in the log:\n  ' + errors.join('\n  '));
 
     // EXIT tapped on the title ends the game; the page says so.
-    await tap(...TITLE_EXIT);
+    await p.tap(...(await placeNow('title.exit', (t) => t.screen === SCREEN.title && t.modal)));
     const ended = await waitFor(30, async () => /has ended/.test(await page.locator('#notice').innerText()) &&
                                                await page.locator('#notice').isVisible());
     await page.screenshot({ path: path.join(shotsDir, 'web_exit.png') });
     if (!ended) fail('EXIT did not end the game with the page\'s word');
     console.log('EXIT: the page says the game has ended');
   } catch (e) {
-    if (page) await shot('failed').catch(() => {});
+    if (p) await shot('failed').catch(() => {});
     throw e;
   } finally {
     await close();

@@ -5,72 +5,54 @@
 // the kept one whole after a reload.
 //
 // The player's game seeds each galaxy from the clock; the page's clock is held still, so the
-// galaxy played is always the same one (the ship at node 22, four nodes in view), and the
-// test fails on another.
+// galaxy played is always the same one (GALAXY below), and the test fails on another.
+//
+// The player's page tells nothing of itself, so where START GAME and PASS TIME lie is asked of
+// the probe page first (the same game, build-web/probe-site/), by key (tests/probe/probe.cpp);
+// the eye then finds them glowing on the release's page, and the nodes on its map.
 //
 // The newer release is this one with its page script marked and its service worker written
 // again by the build's own script under a higher version, as the build would write it.
 //
-// Usage: node release_test.js <web zip> <eye-binary> <shots-dir> <map_1.png> <web_offline.cmake> <sw.js template>
+// Usage: node release_test.js <web zip> <eye-binary> <shots-dir> <map_1.png> <web_offline.cmake> <sw.js template> <probe-site-dir>
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve, animationFrames, pointAt, waitFor } = require('./browser');
+const { launch, serve, fail, waitFor, player, SCREEN } = require('./browser');
 
-const [zip, eyeBin, shotsDir, mapPng, offlineScript, swTemplate] = process.argv.slice(2);
-if (!swTemplate) {
-  console.error('usage: node release_test.js <web zip> <eye> <shots-dir> <map_1.png> <web_offline.cmake> <sw.js template>');
+const [zip, eyeBin, shotsDir, mapPng, offlineScript, swTemplate, probeSite] = process.argv.slice(2);
+if (!probeSite) {
+  console.error('usage: node release_test.js <web zip> <eye> <shots-dir> <map_1.png> <web_offline.cmake> <sw.js template> <probe-site-dir>');
   process.exit(2);
 }
 fs.mkdirSync(shotsDir, { recursive: true });
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-release-'));
-const ppm = path.join(work, 'shot.ppm'), mapPpm = path.join(work, 'map.ppm');
+const mapPpm = path.join(work, 'map.ppm');
 const live = path.join(work, 'live');   // the folder the server serves: one release, then the next
 
 const CLOCK = Date.UTC(2026, 11, 1, 12, 0, 0);   // the page's time: the galaxy every game here plays
-const HOME_NODE = 22;                             // where that galaxy's ship starts
-const TITLE_START = [640, 696], PASS_TIME = [80, 976], ITEM_0 = [660, 162], EVENT_OK = [660, 522];
+// What that galaxy holds: the ship starts at node 22, and node TARGET, one link away and in view,
+// is reached in one turn with nothing met on the way; the camera then rests on it.
+const GALAXY = { home: 22, target: 14 };
+const PROBE_SEED = 9;   // any galaxy: the probe page is asked only where the buttons lie
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-function fail(message) { throw new Error(message); }
 function run(command, args) {
   const r = spawnSync(command, args, { encoding: 'utf8' });
   if (r.status !== 0) fail(`${command} ${args.join(' ')}: ${r.stderr || r.stdout}`);
   return r.stdout;
 }
 
-let page, canvas;
+let page, p;
+let places = null;        // where the game draws START GAME and PASS TIME, from the probe page
 const problems = [];
 
-const frames = (n) => animationFrames(page, n);
-const point = (x, y) => pointAt(page, canvas, x, y);
-async function click(x, y) {
-  await point(x, y);
-  await page.mouse.down(); await frames(); await sleep(100);
-  await page.mouse.up(); await frames();
-}
-async function shot(name) {
-  const png = path.join(name ? shotsDir : work, name ? `release_${name}.png` : 'shot.png');
-  await canvas.screenshot({ path: png });
-  run('convert', [png, '-filter', 'point', '-resize', '1280x1024!', '-depth', '8', 'ppm:' + ppm]);
-}
-function eye(...args) {
-  const r = spawnSync(eyeBin, [args[0], ppm, ...args.slice(1).map(String)], { encoding: 'utf8' });
-  return { ok: r.status === 0, out: r.stdout };
-}
+// Clicks are held across frames here, as a hand holds them.
+const click = (x, y) => p.click(x, y, { held: 100 });
+const shot = (name) => p.shot(name);
 // The last shot's pixels (1280x1024, RGB), to compare one look with the next.
-function pixels() {
-  const data = fs.readFileSync(ppm), space = (at) => /\s/.test(String.fromCharCode(data[at]));
-  let at = 0;
-  for (let field = 0; field < 4; field++) {   // P6, width, height, 255
-    while (space(at)) at++;
-    while (!space(at)) at++;
-  }
-  const rgb = data.subarray(at + 1);
-  if (rgb.length !== 1280 * 1024 * 3) fail(`a shot of ${rgb.length} bytes, not 1280x1024`);
-  return rgb;
-}
+const pixels = () => p.picture.rgb;
 // A chosen node's marker turns from white to yellow, and the route to it is drawn in
 // half-opaque yellow over its faint white links: both are pixels that turned yellower
 // since the look before (redder, or as red and less blue). Twinkling stars brighten or
@@ -113,28 +95,15 @@ function yellowAt(rgb, x, y) {
   const i = 3 * (y * 1280 + x);
   return rgb[i] > 110 && rgb[i + 1] > 110 && rgb[i + 2] < 90 && rgb[i] - rgb[i + 2] > 60;
 }
-async function hovered(x, y) { await point(x, y); await frames(); await shot(); return eye('hover', x, y).ok; }
 async function view() {   // the nodes on screen, the one nearest the centre first
   await shot();
-  const r = eye('view', mapPpm);
+  const r = p.eye('view', mapPpm);
   if (!r.ok) return null;
   return r.out.split('\n').filter((l) => l.startsWith('node ')).map((l) => {
     const f = l.split(/\s+/);
     return { node: +f[1], x: +f[2], y: +f[3] };
   });
 }
-async function answerEvents() {   // an event's OK, or the first item of a menu, and a battle fought out
-  for (let round = 0; round < 6; round++) {
-    if (await hovered(...EVENT_OK) && eye('bar', EVENT_OK[1]).ok) { await click(...EVENT_OK); await sleep(800); continue; }
-    if (await hovered(...ITEM_0) && eye('bar', ITEM_0[1]).ok) {
-      await click(...ITEM_0); await sleep(1000);
-      if (!(await waitFor(240, () => hovered(...PASS_TIME)))) fail('a battle did not end');
-      continue;
-    }
-    return;
-  }
-}
-
 // What the page's service worker holds: its cache names and the files in each.
 const kept = () => page.evaluate(async () => {
   const out = {};
@@ -159,12 +128,50 @@ async function keepsOnly(dir) {
   console.log(`kept: ${want}, ${files.length} files`);
 }
 
+// Where the game draws START GAME on the title and PASS TIME in play, asked of the probe page:
+// its title read, START GAME clicked once, and the play screen read.
+async function placesFromProbe(context) {
+  const site = await serve(probeSite);
+  const probe = await context.newPage();
+  try {
+    await probe.addInitScript((seed) => { window.zvSeed = seed; }, PROBE_SEED);
+    await probe.goto(site.url);
+    const q = player(probe, { shots: shotsDir, eye: eyeBin, prefix: 'release_probe_', work });
+    const title = await q.until('the probe page\'s title waiting for a click', (t) => t.screen === SCREEN.title && t.modal &&
+                                                                                    !!t.place('title.start_game'), 120);
+    const start = q.placeOf(title, 'title.start_game');
+    await q.click(...start);
+    const play = await q.until(`one click on the probe page's START GAME at ${start} started a game`,
+                               (t) => t.screen === SCREEN.play && !!t.place('button.pass_time'));
+    const found = { start, passTime: q.placeOf(play, 'button.pass_time') };
+    console.log(`the probe page: START GAME at ${found.start}, PASS TIME at ${found.passTime}`);
+    return found;
+  } finally {
+    await probe.close();
+    site.stop();
+  }
+}
+
+// The game running on the page (its clock has seen a frame): a pointer moved now reaches it.
+async function running(label) {
+  await page.waitForFunction(() => window.Module && window.Module.zvClock && window.Module.zvClock.last > 0, null, { timeout: 120000 })
+    .catch(() => fail(`${label}: the game did not start on the page`));
+}
+
+// The pointer moved once onto a place; the picture shows it glowing there before the seconds run
+// out (the screen fades in), looked at again without moving it.
+async function glowsUnder(label, what, at, seconds) {
+  await p.point(...at);
+  if (!(await p.glows(...at, seconds))) fail(`${label}: the pointer moved once onto ${what} at ${at}, and no glow came there`);
+}
+
 async function titleAndStart(label) {
-  canvas = page.locator('#canvas');
-  if (!(await waitFor(90, () => hovered(...TITLE_START)))) fail(`${label}: no START GAME on the title`);
+  p = player(page, { shots: shotsDir, eye: eyeBin, prefix: 'release_', work });
+  await running(label);
+  await glowsUnder(label, 'START GAME on the title', places.start, 90);
   await shot(label + '_title');
-  await click(...TITLE_START);
-  if (!(await waitFor(60, () => hovered(...PASS_TIME)))) fail(`${label}: START GAME did not start a game`);
+  await click(...places.start);
+  await glowsUnder(label, `PASS TIME after one click on START GAME at ${places.start}`, places.passTime, 60);
   console.log(`${label}: title, START GAME, the play screen`);
 }
 
@@ -184,59 +191,47 @@ const HIDE_PAGE = () => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
     document.dispatchEvent(new Event('visibilitychange'));
-    return held.length;
+    return { waiting: held.length, frame: window.Module.zvClock.frame };
   };
-  window.zvShowPage = () => {
+  // Resolves to the frame's time the game counted for its first frame back: read once that
+  // frame has run, before the next is drawn.
+  window.zvShowPage = () => new Promise((resolve) => {
     delete document.hidden;
     delete document.visibilityState;
     window.requestAnimationFrame = realFrame;
     document.dispatchEvent(new Event('visibilitychange'));
-    for (const callback of held.splice(0)) realFrame(callback);
-  };
+    for (const callback of held.splice(0)) {
+      realFrame((time) => { callback(time); setTimeout(() => resolve(window.Module.zvClock.frame), 0); });
+    }
+  });
 };
 
 async function hiddenJourney() {
-  await point(640, 300);
-  await page.keyboard.down('F2'); await frames(); await sleep(200); await page.keyboard.up('F2'); await frames();
-  await answerEvents();
+  await p.point(640, 300);
+  await p.key('F2', 200);
   const nodes = await view();
   if (!nodes || nodes.length < 3) fail('no galaxy on screen');
-  console.log(`the ship at node ${nodes[0].node}; in view: ${nodes.map((n) => n.node).join(' ')}`);
+  console.log(`the ship at node ${nodes[0].node}; in view: ${nodes.map((n) => `${n.node} at ${n.x},${n.y}`).join(', ')}`);
   const here = nodes[0];
-  if (here.node !== HOME_NODE) fail(`the ship starts at node ${here.node}, not ${HOME_NODE}: not the galaxy of the page's held clock`);
-  const near = nodes.slice(1).filter((n) => n.x > 60 && n.x < 1220 && n.y > 70 && n.y < 900)
-    .map((n) => ({ ...n, d: Math.hypot(n.x - here.x, n.y - here.y) })).filter((n) => n.d > 60)
-    .sort((a, b) => a.d - b.d);
-  if (near.length === 0) fail('no node to travel to');
-  // The camera follows the ship: once under way, the start node leaves its place on screen.
-  const left = (ns) => {
-    const start = ns && ns.length > 0 && ns.find((n) => n.node === here.node);
-    return !!ns && ns.length > 0 && (!start || Math.hypot(start.x - here.x, start.y - here.y) > 60);
-  };
+  if (here.node !== GALAXY.home) fail(`the ship starts at node ${here.node}, not ${GALAXY.home}: not the galaxy of the page's held clock`);
+  const there = nodes.find((n) => n.node === GALAXY.target);
+  if (!there) fail(`node ${GALAXY.target} is not in view at the start: not the galaxy of the page's held clock`);
   // The first click chooses the node: the picture shows it chosen, and the route to it
-  // drawn, before the second click, as a player sees it. A node chosen with no route
-  // drawn is one no route reaches: the next nearest is chosen instead, and said. A click the
-  // picture does not answer fails.
-  let there = null;
-  for (const node of near) {
-    await point(node.x, node.y);   // the pointer already there in the look before
+  // drawn, before the second click, as a player sees it.
+  await p.point(there.x, there.y);   // the pointer already there in the look before
+  await shot();
+  const before = Buffer.from(pixels());
+  await click(there.x, there.y);
+  let marker = 0, route = 0;
+  const answered = await waitFor(20, async () => {
     await shot();
-    const before = pixels();
-    await click(node.x, node.y);
-    let marker = 0, route = 0;
-    const answered = await waitFor(20, async () => {
-      await shot();
-      const after = pixels(), turned = (x, y) => yellower(before, after, x, y);
-      marker = markerLit(turned, node);
-      route = routeLit(turned, node, nodes);
-      return marker >= 60 || route >= 8;
-    });
-    console.log(`first click on node ${node.node} at ${node.x},${node.y}: marker ${marker} pixels yellow, route ${route} of 20 places yellow`);
-    if (!answered) fail(`the first click on node ${node.node} at ${node.x},${node.y} was not answered: its marker not yellow, no route drawn`);
-    if (route >= 8) { there = node; break; }
-    console.log(`node ${node.node} is chosen but no route is drawn to it: no route reaches it; the next nearest node`);
-  }
-  if (!there) fail(`no route from node ${here.node} to any of the ${near.length} nodes near it`);
+    const after = pixels(), turned = (x, y) => yellower(before, after, x, y);
+    marker = markerLit(turned, there);
+    route = routeLit(turned, there, nodes);
+    return marker >= 60 && route >= 8;
+  });
+  console.log(`first click on node ${there.node} at ${there.x},${there.y}: marker ${marker} pixels yellow, route ${route} of 20 places yellow`);
+  if (!answered) fail(`one click on node ${there.node} at ${there.x},${there.y} did not choose it: its marker ${marker} pixels yellow, its route ${route} of 20 places`);
   await shot('route_drawn');
   const routed = pixels(), shown = (x, y) => yellowAt(routed, x, y);
   const drawn = { marker: markerLit(shown, there), route: routeLit(shown, there, nodes) };
@@ -245,36 +240,36 @@ async function hiddenJourney() {
   await page.evaluate(HIDE_PAGE);
   await page.evaluate(() => { window.Module.zvClock.longest = 0; window.Module.zvClock.longestWait = 0; });
   const t0 = Date.now();
-  const waiting = await page.evaluate(() => window.zvHidePage());
-  if (waiting === 0) fail('the game asked for no frame while the page was hidden');
-  await sleep(12000);
-  await page.evaluate(() => window.zvShowPage());
-  await frames(10);
+  const hidden = await page.evaluate(() => window.zvHidePage());
+  if (hidden.waiting === 0) fail('the game asked for no frame while the page was hidden');
+  await sleep(12000);   // the time away
+  const back = await page.evaluate(() => window.zvShowPage());
+  await p.frames(10);
   const clock = await page.evaluate(() => ({ ...window.Module.zvClock }));
-  console.log(`hidden for ${((Date.now() - t0) / 1000).toFixed(1)} s: the longest wait for a frame ${clock.longestWait.toFixed(1)} s, ` +
+  console.log(`hidden for ${((Date.now() - t0) / 1000).toFixed(1)} s: the longest wait for a frame ${clock.longestWait.toFixed(1)} s; ` +
+              `the frame back counted ${back.toFixed(4)} s, the one before the page was hidden ${hidden.frame.toFixed(4)} s; ` +
               `the longest frame counted ${clock.longest.toFixed(3)} s`);
-  if (!(clock.longestWait > 10)) fail('no frame waited through the time the page was hidden');
-  // A loaded machine draws a frame in up to about a second; the time away was 12.
-  if (!(clock.longest < 5)) fail('a frame counted the time the page was hidden');
-  // The second click, made once, set the ship off: under way, the camera follows it; by
-  // the world's edge, where the camera stops, the journey shows as the route gone (half
-  // its yellow or less: a planet's own yellow may lie over a link's end), which only a
-  // journey clears here (the click was on the chosen node itself).
-  let how = '';
-  const gone = await waitFor(90, async () => {
-    await answerEvents();
+  if (!(clock.longestWait > 11.5)) fail(`no frame waited through the 12 s the page was hidden (the longest wait ${clock.longestWait.toFixed(1)} s)`);
+  // The frame back counts as the ordinary frame before it, to the last digit: none of the time away.
+  if (back !== hidden.frame) fail(`the first frame back counted ${back.toFixed(4)} s, not the ${hidden.frame.toFixed(4)} s of the frame before the page was hidden`);
+  // The second click, made once, set the ship off: it left node GALAXY.home and came to rest at
+  // node GALAXY.target, the camera with it, so the eye finds that node nearest the picture's
+  // middle, where it stays from one look to the next.
+  let last = null, seen = null;
+  const arrived = await waitFor(90, async () => {
     const ns = await view();
-    if (left(ns)) { how = 'the camera followed the ship'; return true; }
-    const at = ns && ns.find((n) => n.node === there.node);
-    if (!at) return false;
-    const now = pixels(), shown = (x, y) => yellowAt(now, x, y);
-    if (routeLit(shown, at, ns) * 2 <= drawn.route) { how = 'its route is no longer drawn: the journey ran'; return true; }
-    return false;
+    const first = ns && ns[0];
+    const still = first && last && first.node === last.node && Math.hypot(first.x - last.x, first.y - last.y) <= 2;
+    last = first;
+    seen = ns;
+    return still && first.node === GALAXY.target;
   });
   await shot('after_hidden');
-  if (!gone) fail(`the second click on node ${there.node} at ${there.x},${there.y}, its route drawn, did not set the ship off ` +
-                  `from node ${here.node} (not under way 90 s after the page came back)`);
-  console.log(`journey from node ${here.node} towards node ${there.node}: under way ${Math.round((Date.now() - t0) / 1000)} s after the page was hidden; ${how}`);
+  const nearest = seen && seen[0] ? `node ${seen[0].node} at ${seen[0].x},${seen[0].y}` : 'no node';
+  if (!arrived) fail(`the second click on node ${there.node} at ${there.x},${there.y}, its route drawn, did not bring the ship there ` +
+                     `from node ${here.node} within 90 s of the page coming back: the camera rests on ${nearest}`);
+  console.log(`journey from node ${here.node} to node ${there.node}: the camera at rest on it ${Math.round((Date.now() - t0) / 1000)} s after the page was hidden, ` +
+              `${nearest}`);
 }
 
 (async () => {
@@ -297,9 +292,11 @@ async function hiddenJourney() {
     page = context.pages()[0] || await context.newPage();
     page.on('console', (m) => { if (m.type() === 'error') problems.push('console error: ' + m.text()); });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
-
     // The first visit, online: the game as ever; the worker keeps the release once it is loaded.
+    // The probe page is asked where the buttons lie while the release's page loads beside it.
+    const asking = placesFromProbe(context);
     await page.goto(site.url);
+    places = await asking;
     await titleAndStart('online');
     await keepsOnly(v1);
     if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) fail('the service worker does not serve the page');
@@ -345,8 +342,9 @@ async function hiddenJourney() {
     if (!(await waitFor(120, marked))) fail('the page did not come back as the newer release');
     console.log('updated: the page runs the newer release');
     await keepsOnly(v2);
-    canvas = page.locator('#canvas');
-    if (!(await waitFor(90, () => hovered(...TITLE_START)))) fail('updated: no START GAME on the title');
+    p = player(page, { shots: shotsDir, eye: eyeBin, prefix: 'release_', work });
+    await running('updated');
+    await glowsUnder('updated', 'START GAME on the title', places.start, 90);
     await shot('updated_title');
     if (!(await marked())) fail('the page runs the older release after the update');
     if (problems.length > 0) fail('problems on the way:\n  ' + problems.join('\n  '));
@@ -354,7 +352,7 @@ async function hiddenJourney() {
   } catch (e) {
     console.log('FAIL: ' + e.message);
     if (problems.length > 0) console.log('also seen:\n  ' + problems.join('\n  '));
-    if (page && canvas) await shot('failed').catch(() => {});
+    if (p) await shot('failed').catch(() => {});
     status = 1;
   } finally {
     await close();

@@ -16,5 +16,10 @@ zv_add_test(Windows.E2E.PlayTradePassTimeAndExit LABELS windows e2e slow SCREEN 
   ENVIRONMENT ${ZV_WIN_ENV} COMMAND ${ZV_WIN_WRAP} ${ZV_WIN_E2E}/play_through.sh ${ZV_WIN_EYE})
 zv_add_test(Windows.E2E.DamagedData.no_sfx LABELS windows e2e SCREEN 1600x1200x24 COPY TIMEOUT 400
   ENVIRONMENT ${ZV_WIN_ENV} COMMAND ${ZV_WIN_WRAP} ${ZV_WIN_E2E}/damaged_data.sh ${ZV_WIN_EYE} ${ZV_WIN_CLOSER} no_sfx)
+# The suite's runner killed (SIGKILL) while a game plays under Wine leaves nothing running: no
+# game, Wine program, wineserver or Xvfb (tests/e2e/stopped_runner.sh).
+zv_add_test(Windows.StoppedRunnerLeavesNothing LABELS windows slow TIMEOUT 600
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/stopped_runner.sh e2e ${CMAKE_BINARY_DIR} Windows.E2E.PlayTradePassTimeAndExit
+          run_tests.sh:KILL)
 zv_add_test(Windows.Zip.HoldsTheGameAlone LABELS windows TIMEOUT 60
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/zip_check.sh ${CMAKE_BINARY_DIR}/${ZV_ZIP_NAME}.zip ${ZV_HOST_BUILD}/run)
