@@ -101,8 +101,6 @@ async function waitFor(seconds, what) {
 
 const SCREEN = { title: 0, play: 2, summary: 3 };
 const MENU = { encounter: 1, trade: 5, shipSummary: 9, title: 30, continue: 31 };
-// The arrival events, each a one-item message answered by its OK (item 0).
-const EVENT_MENUS = [20, 21, 22, 27, 28];
 
 function readState(text) {
   const lines = new Map();
@@ -347,14 +345,7 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work }) {
   };
 
   // --- what the galaxy opens by itself ---
-  // An arrival event the seed holds, answered by the item its kind takes (an event's OK) with
-  // one click; anything else the galaxy opened fails: the test knows its galaxy.
-  p.answer = async (kind) => {
-    if (!EVENT_MENUS.includes(kind)) fail(`no answer known for menu ${kind}`);
-    const at = p.placeOf(await p.until(`event ${kind} waiting`, (t) => t.shows(kind) && t.modal && t.place(`menu.${kind}.item.0`)), `menu.${kind}.item.0`);
-    await p.click(...at);
-    return p.until(`event ${kind} answered by one ${p.fingers ? 'tap' : 'click'} on its OK at ${at}`, (t) => !t.shows(kind) && !t.modal);
-  };
+  // The known galaxies hold no event or battle on the tests' way, so anything opened fails.
   p.nothingOpened = (s, where) => {
     if (s.event !== 0 || s.battle !== 0 || s.modal || s.menus.length > 0)
       fail(`${where}: the galaxy opened what this seed does not hold: ${describe(s)}`);
@@ -364,4 +355,4 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work }) {
 }
 
 module.exports = { launch, serve, sleep, fail, waitFor, readState, describe, galaxy, readPpm, countPixels, player,
-                   SCREEN, MENU, EVENT_MENUS };
+                   SCREEN, MENU };
