@@ -1,26 +1,19 @@
 // late_files_web.cpp -- the files the browser page fetches after the title, as the game sees them.
 //
-// NOTES: page.js names every such file in Module.zvComing (a Set of the paths the game
-// opens, "sfx/rb_06.mp3") before the game starts, writes each into the file system as it
-// arrives and only then drops its name; a file that fails to arrive is dropped too, and the
-// page reports it. The zv_* exports are for the browser tests, which ask the sound bank what
+// NOTES: the page names every such file in the bridge's coming (platform_web.cpp, a Set of the
+// paths the game opens, "sfx/rb_06.mp3") before the game starts, writes each into the file
+// system as it arrives and only then drops its name; a file that fails to arrive is dropped
+// too, and the page reports it. The zv_* exports are for the browser tests, which ask the sound bank what
 // it played rather than listen for it.
 #include "shell/platform.h"
+#include "shell/platform_live.h"   // Required for: page_fetches_later()
 
-#include <emscripten.h>   // Required for: EM_JS(), EMSCRIPTEN_KEEPALIVE
+#include <emscripten.h>   // Required for: EMSCRIPTEN_KEEPALIVE
 
 #include "audio/audio.h"
 #include "shell/assets.h"
 
-EM_JS(int, page_still_fetching, (const char *path), {
-    const coming = Module.zvComing;
-    return coming && coming.has(UTF8ToString(path)) ? 1 : 0;
-});
-
-bool file_comes_later(const char *path)
-{
-    return path != nullptr && page_still_fetching(path) != 0;
-}
+bool file_comes_later(const char *path) { return page_fetches_later(path); }
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE int zv_sound_plays(int n) { return n >= 0 && n < SOUND_COUNT ? sound_plays[n] : -1; }
