@@ -279,20 +279,24 @@ static ItemBox item_box(const Menu &m)
     return box;
 }
 
-Rectangle menu_item_rect(int32_t slot, int32_t item)
+static Rectangle item_rect(const ItemBox &box, int32_t item)
 {
-    if (!slot_ok(slot, "menu_item_rect") || item < 0 || item >= MENU_ITEMS) return Rectangle{ 0, 0, 0, 0 };
-    ItemBox box = item_box(menus[slot]);
     return Rectangle{ box.x, box.y + (float)item * box.pitch, box.w, box.h };
 }
 
+Rectangle menu_item_rect(int32_t slot, int32_t item)
+{
+    if (!slot_ok(slot, "menu_item_rect") || item < 0 || item >= MENU_ITEMS) return Rectangle{ 0, 0, 0, 0 };
+    return item_rect(item_box(menus[slot]), item);
+}
+
 // Strict edges: the pointer exactly on an item's border hovers nothing.
-static void hover_items(int32_t slot, const Menu &m)
+static void hover_items(const Menu &m, const ItemBox &box)
 {
     game.hovered_item = -1;
     Vector2 mouse = game.mouse;
     for (int32_t i = 0; i < m.item_count && i < MENU_ITEMS; i++) {
-        Rectangle r = menu_item_rect(slot, i);
+        Rectangle r = item_rect(box, i);
         if (r.x < mouse.x && mouse.x < r.x + r.width && r.y < mouse.y && mouse.y < r.y + r.height)
             game.hovered_item = i;
     }
@@ -349,7 +353,7 @@ void draw_menu(int32_t slot)
     }
 
     ItemBox box = item_box(m);
-    if (game.menu_modal) hover_items(slot, m);
+    if (game.menu_modal) hover_items(m, box);
     draw_items(m, box, p);
 
     if (m.panel != 0) draw_menu_extras(slot);
