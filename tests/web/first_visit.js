@@ -1,15 +1,17 @@
 // first_visit.js -- the page's start on a slow line and from the service worker's cache (a
 // benchmark, not a test). First visits: Chromium's network emulation (CDP
-// Network.emulateNetworkConditions, cache off, a fresh profile each time) on two lines, 4 Mbps
-// down with 100 ms latency and slow 4G as web performance tools define it (1.6 Mbps down,
-// 750 kbps up, 150 ms), against a plain static server that compresses nothing (python3 -m
-// http.server), and on the 4 Mbps line also against one that serves the site's precompressed
-// .gz files as a compressing host would. Prints, per site, the time until the game runs (its
+// Network.emulateNetworkConditions, cache off, a fresh profile each time): a mid-range phone as
+// web performance tools model one (slow 4G, 1.6 Mbps down, 750 kbps up, 150 ms, and the
+// processor slowed fourfold, CDP Emulation.setCPUThrottlingRate 4), then slow 4G alone, against
+// a plain static server that compresses nothing (python3 -m http.server); with ZV_VISIT_4MBPS=1
+// also 4 Mbps down with 100 ms latency, plain and against a server that sends the site's
+// precompressed .gz files as a compressing host would. Prints, per site, the time until the game runs (its
 // first log line in the console) and until its title is on screen, every file fetched before
 // the game runs, and what the page fetches after that, with when its last byte came.
-// Later visits: one profile, a first visit with no emulation until the service worker keeps
-// the release, then three more visits from the same profile, each timed from the navigation;
-// where the page records its own moments (window.zvTimes) they are printed too.
+// Later visits: one profile per site, a first visit with no emulation until the service worker
+// keeps the release, then three more visits from the same profile, each timed from the
+// navigation, the sites' visits taking turns; where the page records its own moments
+// (zorvantis.moments, window.zvTimes before it) they are printed too.
 // Usage: node first_visit.js <site-dir> [<other-site-dir>] [runs = 2]
 // With two folders the visits alternate between them, so load from elsewhere hits both alike.
 'use strict';
@@ -24,10 +26,17 @@ const runs = /^\d+$/.test(args[args.length - 1] || '') ? Number(args.pop()) : 2;
 const sites = args.map((s) => path.resolve(s));
 if (sites.length === 0) { console.log('usage: node first_visit.js <site-dir> [<other-site-dir>] [runs]'); process.exit(2); }
 
+const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const LINES = [
-  { name: '4 Mbps, 100 ms', gz: true, conditions: { offline: false, latency: 100, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 } },
-  { name: 'slow 4G: 1.6 Mbps, 150 ms', gz: false, conditions: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 } },
+  { name: 'a mid-range phone: slow 4G (1.6 Mbps, 150 ms), the processor slowed fourfold', gz: false, conditions: SLOW_4G, cpu: 4 },
+  { name: 'slow 4G: 1.6 Mbps, 150 ms', gz: false, conditions: SLOW_4G, cpu: 1 },
 ];
+if (process.env.ZV_VISIT_4MBPS) {
+  LINES.push({ name: '4 Mbps, 100 ms', gz: true, cpu: 1,
+               conditions: { offline: false, latency: 100, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 } });
+}
+// The page's own moments: on the bridge, or where the landed build kept them.
+const MOMENTS = () => (window.zorvantis && window.zorvantis.moments) || window.zvTimes || null;
 const LATER_VISITS = 3;
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.json': 'application/json' };
@@ -84,6 +93,7 @@ async function visit(url, line) {
     await cdp.send('Network.enable');
     await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
     await cdp.send('Network.emulateNetworkConditions', line.conditions);
+    if (line.cpu > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: line.cpu });
     const start = Date.now();
     const files = new Map();
     const names = new Map();
@@ -123,7 +133,7 @@ async function visit(url, line) {
       else if (Date.now() - quietSince > 5000) break;
       await sleep(100);
     }
-    const marks = await page.evaluate(() => window.zvTimes || null).catch(() => null);
+    const marks = await page.evaluate(MOMENTS).catch(() => null);
     return { running, title, lastByte, lastLateByte, files: [...files.entries()], late: [...late.entries()],
              progressSeen: barSteps > 0, barBack, marks };
   } finally {
@@ -131,32 +141,40 @@ async function visit(url, line) {
   }
 }
 
-// One profile: a visit that leaves the release with the service worker, then LATER_VISITS more.
-async function laterVisits(url) {
-  const { context, close } = await launch([], { width: 1280, height: 1100 });
-  const times = [];
+// One profile per site, each left with the release kept by the service worker; then LATER_VISITS
+// more visits of each, the sites taking turns, so load from elsewhere hits both alike.
+async function laterVisits(urls) {
+  const profiles = [];
   try {
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(url);
-    const kept = await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
-                                            null, { timeout: 120000 }).then(() => true).catch(() => false);
-    if (!kept) return { times, kept };
-    for (let k = 0; k < LATER_VISITS; k++) {
-      let running = 0;
-      const onConsole = (m) => { if (!running && m.text().startsWith('[log] ')) running = Date.now() - start; };
-      page.on('console', onConsole);
-      const start = Date.now();
-      await page.goto(url, { waitUntil: 'commit' });
-      const title = await titleLit(page, start, () => running);
-      const marks = await page.evaluate(() => window.zvTimes || null).catch(() => null);
-      const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller).catch(() => false);
-      page.off('console', onConsole);
-      times.push({ running, title, marks, controlled });
-      await sleep(1000);
+    for (const url of urls) {
+      const { context, close } = await launch([], { width: 1280, height: 1100 });
+      const page = context.pages()[0] || await context.newPage();
+      profiles.push({ url, page, close, times: [], kept: false });
     }
-    return { times, kept };
+    for (const p of profiles) {
+      await p.page.goto(p.url);
+      p.kept = await p.page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
+                                            null, { timeout: 120000 }).then(() => true).catch(() => false);
+    }
+    for (let k = 0; k < LATER_VISITS; k++) {
+      for (const p of profiles) {
+        if (!p.kept) continue;
+        await sleep(1000);
+        let running = 0;
+        const onConsole = (m) => { if (!running && m.text().startsWith('[log] ')) running = Date.now() - start; };
+        p.page.on('console', onConsole);
+        const start = Date.now();
+        await p.page.goto(p.url, { waitUntil: 'commit' });
+        const title = await titleLit(p.page, start, () => running);
+        const marks = await p.page.evaluate(MOMENTS).catch(() => null);
+        const controlled = await p.page.evaluate(() => !!navigator.serviceWorker.controller).catch(() => false);
+        p.page.off('console', onConsole);
+        p.times.push({ running, title, marks, controlled });
+      }
+    }
+    return profiles.map((p) => ({ times: p.times, kept: p.kept }));
   } finally {
-    await close();
+    for (const p of profiles) await p.close();
   }
 }
 
@@ -176,7 +194,7 @@ async function laterVisits(url) {
         }
       }
     }
-    for (let k = 0; k < servers.length; k++) later[k] = await laterVisits(servers[k].plain.url);
+    later.splice(0, later.length, ...await laterVisits(servers.map((s) => s.plain.url)));
   } finally {
     for (const s of servers) { s.plain.stop(); s.gz.stop(); }
   }
