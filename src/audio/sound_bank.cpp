@@ -4,6 +4,8 @@
 // up (file_comes_later), so start-up leaves those numbers and tracks empty, quietly, and
 // load_late_sounds fills them between two frames as they arrive. A sound asked for before its
 // file is there is skipped, as an empty entry always was; sounds_skipped counts such plays.
+// The browser's start-up also synthesizes only the title's effects; the rest are made between
+// the title's frames (make_sounds_left), and a play of one not made yet makes them all first.
 
 #include "audio/audio.h"
 

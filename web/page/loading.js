@@ -132,6 +132,17 @@ function prepareWebGL() {
   }
 }
 
+// The page's icon and the web app's manifest (which names the larger icons): nothing the title
+// needs, so not on the line before it.
+function linkAfterTitle() {
+  for (const [rel, href] of [['icon', 'icon-192.png'], ['manifest', 'manifest.webmanifest']]) {
+    const link = document.createElement('link');
+    link.rel = rel;
+    link.href = href;
+    document.head.appendChild(link);
+  }
+}
+
 const gameModule = {
   canvas,
   setStatus(text) { if (text) say(text.replace(/\(.*\)/, '').trim() || 'Loading ZORVANTIS\u2026'); },
@@ -140,6 +151,7 @@ const gameModule = {
   onRuntimeInitialized() {
     mark('running');
     loadingDone(); say(''); canvas.focus(); lateFilesStarted();
+    linkAfterTitle();
   },
   onExit() { say('ZORVANTIS has ended.\nReload the page to play again.'); },
   onAbort(what) { loadingDone(); say('ZORVANTIS stopped with an error:\n' + what); },
