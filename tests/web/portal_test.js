@@ -133,7 +133,7 @@ async function open(url) {
   run('convert', [mapPng, '-depth', '8', 'ppm:' + mapPpm]);
   const root = path.join(work, 'portal');
   fs.mkdirSync(path.join(root, GAME_PATH), { recursive: true });
-  run('unzip', ['-q', zip, '-d', path.join(root, GAME_PATH)]);
+  run('cmake', ['-E', 'chdir', path.join(root, GAME_PATH), 'cmake', '-E', 'tar', 'xf', path.resolve(zip)]);
   if (!fs.existsSync(path.join(root, GAME_PATH, 'index.html'))) fail('the web zip holds no index.html at its top');
   const game = await serve(root);
   const gameUrl = game.url.replace(/\/$/, '') + GAME_PATH;
