@@ -249,6 +249,8 @@ async function open(url) {
     console.log('PASS: the web zip played in a portal\'s frame of another origin, under a sub-path');
   } catch (e) {
     console.log('FAIL: ' + e.message);
+    const clock = frame ? await frame.evaluate(() => zorvantis.clock && { ...zorvantis.clock, now: performance.now() }).catch(() => null) : null;
+    if (clock) console.log(`the game's last frame ${Math.round(clock.now - clock.last)} ms before the failure, its longest ${clock.longest.toFixed(3)} s`);
     if (problems.length > 0) console.log('also seen:\n  ' + problems.join('\n  '));
     if (canvas) await shot('failed').catch(() => {});
     status = 1;
