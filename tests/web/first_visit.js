@@ -6,11 +6,12 @@
 // a plain static server that compresses nothing (python3 -m http.server); with ZV_VISIT_4MBPS=1
 // also 4 Mbps down with 100 ms latency, plain and against a server that sends the site's
 // precompressed .gz files as a compressing host would. Prints, per site, the time until the game runs (its
-// first log line in the console) and until its title is on screen, every file fetched before
+// first log line in the console) and until its title is lit (the first frame the browser presented
+// with the logo bright, from its screencast), every file fetched before
 // the game runs, and what the page fetches after that, with when its last byte came.
 // Later visits: one profile per site, a first visit with no emulation until the service worker
-// keeps the release, then three more visits from the same profile, each timed from the
-// navigation, the sites' visits taking turns; where the page records its own moments
+// keeps the release, then three more visits from the same profile, each from a blank tab and timed
+// from the navigation, the sites' visits taking turns; where the page records its own moments
 // (zorvantis.moments, window.zvTimes before it) they are printed too.
 // Usage: node first_visit.js <site-dir> [<other-site-dir>] [runs = 2]
 // With two folders the visits alternate between them, so load from elsewhere hits both alike.
@@ -66,23 +67,49 @@ function serveCompressed(folder) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The title: its logo bright where the loading screen was black. Returns the time it was
-// first seen, from `start`, or 0.
-async function titleLit(page, start, running) {
-  for (let i = 0; i < 600; i++) {
-    if (running()) {
-      const box = await page.locator('#canvas').boundingBox().catch(() => null);
-      const k = box ? box.width / 1280 : 1;
-      const shot = box ? await page.screenshot({ clip: { x: box.x + 300 * k, y: box.y + 40 * k, width: 680 * k, height: 90 * k } })
-        .catch(() => null) : null;
-      const mean = shot ? Number(spawnSync('convert', ['png:-', '-colorspace', 'gray', '-format', '%[fx:mean]', 'info:'],
-                                           { input: shot }).stdout.toString()) : 0;
-      if (process.env.ZV_VISIT_DEBUG) console.log(`${Date.now() - start} ms: logo brightness ${mean}`);
-      if (mean > 0.15) return Date.now() - start;   // by then at the latest: the shot's own time counts
+// The title lit: the first frame the browser presented with the logo bright, after the page's dark
+// loading screen (before it, a frame may still show the page navigated from). The frames come
+// from the browser's screencast, each stamped with the time it was drawn, and are looked at
+// once the visit is over, so that looking costs the page nothing while it starts: a screenshot
+// asked for during the start waited a second or two for its turn and measured itself.
+// watchTitle starts watching; its `lit` answers ms from the navigation, or 0.
+async function watchTitle(page, cdp) {
+  const frames = [];
+  const onFrame = (e) => {
+    frames.push(e);
+    cdp.send('Page.screencastFrameAck', { sessionId: e.sessionId }).catch(() => {});
+  };
+  cdp.on('Page.screencastFrame', onFrame);
+  await cdp.send('Page.startScreencast', { format: 'jpeg', quality: 70, maxWidth: 640, maxHeight: 640 });
+  return async () => {
+    await cdp.send('Page.stopScreencast').catch(() => {});
+    cdp.off('Page.screencastFrame', onFrame);
+    const origin = await page.evaluate(() => performance.timeOrigin);
+    const box = await page.locator('#canvas').boundingBox();
+    let dark = false;
+    for (const f of frames) {
+      const k = Buffer.from(f.data, 'base64');
+      const scale = f.metadata.deviceWidth > 0 ? 640 / Math.max(f.metadata.deviceWidth, f.metadata.deviceHeight) : 1;
+      const c = box.width / 1280;
+      const crop = `${Math.round(680 * c * scale)}x${Math.round(90 * c * scale)}+${Math.round((box.x + 300 * c) * scale)}+${Math.round((box.y + 40 * c) * scale)}`;
+      const mean = Number(spawnSync('convert', ['jpeg:-', '-crop', crop, '-colorspace', 'gray', '-format', '%[fx:mean]', 'info:'],
+                                    { input: k }).stdout.toString());
+      if (process.env.ZV_VISIT_DEBUG) console.log(`${Math.round(f.metadata.timestamp * 1000 - origin)} ms: logo brightness ${mean}`);
+      if (mean < 0.05) dark = true;
+      else if (dark && mean > 0.15) return f.metadata.timestamp * 1000 - origin;
     }
-    await sleep(i < 50 ? 20 : 100);
-  }
-  return 0;
+    return 0;
+  };
+}
+
+// The game's first frame handed to the browser (the landed build marked its title two animation
+// frames after the runtime was up), and half a second more for the browser to present it.
+async function untilFirstFrame(page) {
+  await page.waitForFunction(() => {
+    const m = (window.zorvantis && window.zorvantis.moments) || window.zvTimes;
+    const at = m && (m.firstFrame || m.titleShown);
+    return at && performance.now() > at + 500;
+  }, null, { timeout: 120000, polling: 100 }).catch(() => {});
 }
 
 async function visit(url, line) {
@@ -115,6 +142,7 @@ async function visit(url, line) {
     page.on('console', (m) => {
       if (!running && m.text().startsWith('[log] ')) running = Date.now() - start;
     });
+    const lit = await watchTitle(page, cdp);
     await page.goto(url, { waitUntil: 'commit' });
     // The bar, read as it goes: it must never fall back.
     const watch = setInterval(async () => {
@@ -124,8 +152,9 @@ async function visit(url, line) {
       if (fill > 0) barSteps++;
       barLast = fill;
     }, 50);
-    const title = await titleLit(page, start, () => running);
+    await untilFirstFrame(page);
     clearInterval(watch);
+    const title = Math.round(await lit());
     // What comes after the title, until nothing is on the way for five seconds.
     let quietSince = Date.now();
     for (let i = 0; i < 900 && title; i++) {
@@ -149,7 +178,7 @@ async function laterVisits(urls) {
     for (const url of urls) {
       const { context, close } = await launch([], { width: 1280, height: 1100 });
       const page = context.pages()[0] || await context.newPage();
-      profiles.push({ url, page, close, times: [], kept: false });
+      profiles.push({ url, page, close, cdp: await context.newCDPSession(page), times: [], kept: false });
     }
     for (const p of profiles) {
       await p.page.goto(p.url);
@@ -159,13 +188,18 @@ async function laterVisits(urls) {
     for (let k = 0; k < LATER_VISITS; k++) {
       for (const p of profiles) {
         if (!p.kept) continue;
+        // From a blank tab, as a player comes back: the last visit's game gone first, so its
+        // teardown (its WebGL context's, hundreds of milliseconds of the GPU process) is not timed.
+        await p.page.goto('about:blank');
         await sleep(1000);
         let running = 0;
         const onConsole = (m) => { if (!running && m.text().startsWith('[log] ')) running = Date.now() - start; };
         p.page.on('console', onConsole);
         const start = Date.now();
+        const lit = await watchTitle(p.page, p.cdp);
         await p.page.goto(p.url, { waitUntil: 'commit' });
-        const title = await titleLit(p.page, start, () => running);
+        await untilFirstFrame(p.page);
+        const title = Math.round(await lit());
         const marks = await p.page.evaluate(MOMENTS).catch(() => null);
         const controlled = await p.page.evaluate(() => !!navigator.serviceWorker.controller).catch(() => false);
         p.page.off('console', onConsole);

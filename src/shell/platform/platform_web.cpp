@@ -24,7 +24,7 @@
 //   memoryUsed  how far into it the game's heap has ever reached, in bytes
 //   coming  the files the page still fetches after the title: start-up leaves them alone
 //   landed  set by the page when such a file is in place; cleared here as the game loads it
-//   moments the start's moments, ms from the navigation: the page's and the game's (mark below)
+//   moments the start's moments, ms from the navigation: the page's and the game's (page_mark)
 
 // Answers the frame's time in seconds, from the end of one wait to the end of the next. A
 // hidden or frozen page (another tab, another app, the screen off) gets no animation frames,
@@ -131,6 +131,7 @@ bool live_window_should_close()
     Vector2 before = GetMousePosition();
     web_frame_time = (float)wait_animation_frame((double)(uintptr_t)sbrk(0));
     web_frame_began = GetTime();
+    page_mark("firstFrame");   // the first frame drawn and handed to the browser
     latch_next_frame();
     Vector2 after = GetMousePosition();
     web_mouse_delta = Vector2{ after.x - before.x, after.y - before.y };
