@@ -125,7 +125,10 @@ function wakeWebGL(gl) {
 function prepareWebGL() {
   try {
     const gl = window.WebGLRenderingContext && canvas.getContext('webgl', GAME_CONTEXT);
-    if (gl) setTimeout(() => { wakeWebGL(gl); mark('contextAwake'); }, 0);
+    // Only while the code is still on the line: from the worker's cache it is in at once, and
+    // the wake would only hold up the start.
+    const idle = window.requestIdleCallback || ((work) => setTimeout(work, 0));
+    if (gl) idle(() => { if (!('codeIn' in zorvantis.moments)) { wakeWebGL(gl); mark('contextAwake'); } });
     return !!gl;
   } catch (e) {
     return false;
