@@ -100,6 +100,12 @@ async function waitFor(seconds, what) {
 // --- the game's account of itself, read by key (tests/probe/probe.cpp lists the keys) ---------
 
 const SCREEN = { title: 0, play: 2, summary: 3 };
+
+// The probe page's galaxy (zorvantis.seed, tests/probe/probe_page.cpp), set on a context or a page
+// before any of the page's scripts run; the page's bridge keeps it.
+const seedProbe = (target, seed) => target.addInitScript((n) => {
+  window.zorvantis = Object.assign(window.zorvantis || {}, { seed: n });
+}, seed);
 const MENU = { encounter: 1, trade: 5, shipSummary: 9, title: 30, continue: 31 };
 
 function readState(text) {
@@ -216,7 +222,7 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work }) {
 
   // --- the state (the probe page only) ---
   p.state = async () => {
-    const text = await page.evaluate(() => window.Module && window.Module.zvState);
+    const text = await page.evaluate(() => window.zorvantis && window.zorvantis.state);
     return text ? readState(text) : null;
   };
   // Waits for the game to reach a state and returns it; if it does not, fails with what was
@@ -355,4 +361,4 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work }) {
 }
 
 module.exports = { launch, serve, sleep, fail, waitFor, readState, describe, galaxy, readPpm, countPixels, player,
-                   SCREEN, MENU };
+                   seedProbe, SCREEN, MENU };

@@ -20,7 +20,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve, fail, waitFor, player, SCREEN } = require('./browser');
+const { launch, serve, fail, waitFor, player, seedProbe, SCREEN } = require('./browser');
 
 const [zip, eyeBin, shotsDir, mapPng, offlineScript, swTemplate, probeSite] = process.argv.slice(2);
 if (!probeSite) {
@@ -134,7 +134,7 @@ async function placesFromProbe(context) {
   const site = await serve(probeSite);
   const probe = await context.newPage();
   try {
-    await probe.addInitScript((seed) => { window.zvSeed = seed; }, PROBE_SEED);
+    await seedProbe(probe, PROBE_SEED);
     await probe.goto(site.url);
     const q = player(probe, { shots: shotsDir, eye: eyeBin, prefix: 'release_probe_', work });
     const title = await q.until('the probe page\'s title waiting for a click', (t) => t.screen === SCREEN.title && t.modal &&
@@ -154,7 +154,7 @@ async function placesFromProbe(context) {
 
 // The game running on the page (its clock has seen a frame): a pointer moved now reaches it.
 async function running(label) {
-  await page.waitForFunction(() => window.Module && window.Module.zvClock && window.Module.zvClock.last > 0, null, { timeout: 120000 })
+  await page.waitForFunction(() => window.zorvantis && zorvantis.clock && zorvantis.clock.last > 0, null, { timeout: 120000 })
     .catch(() => fail(`${label}: the game did not start on the page`));
 }
 
@@ -191,7 +191,7 @@ const HIDE_PAGE = () => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
     document.dispatchEvent(new Event('visibilitychange'));
-    return { waiting: held.length, frame: window.Module.zvClock.frame };
+    return { waiting: held.length, frame: zorvantis.clock.frame };
   };
   // Resolves to the frame's time the game counted for its first frame back: read once that
   // frame has run, before the next is drawn.
@@ -201,7 +201,7 @@ const HIDE_PAGE = () => {
     window.requestAnimationFrame = realFrame;
     document.dispatchEvent(new Event('visibilitychange'));
     for (const callback of held.splice(0)) {
-      realFrame((time) => { callback(time); setTimeout(() => resolve(window.Module.zvClock.frame), 0); });
+      realFrame((time) => { callback(time); setTimeout(() => resolve(zorvantis.clock.frame), 0); });
     }
   });
 };
@@ -238,14 +238,14 @@ async function hiddenJourney() {
   if (drawn.marker < 60 || drawn.route < 8) fail(`the route drawn to node ${there.node} does not read as yellow (marker ${drawn.marker}, route ${drawn.route})`);
   await click(there.x, there.y);
   await page.evaluate(HIDE_PAGE);
-  await page.evaluate(() => { window.Module.zvClock.longest = 0; window.Module.zvClock.longestWait = 0; });
+  await page.evaluate(() => { zorvantis.clock.longest = 0; zorvantis.clock.longestWait = 0; });
   const t0 = Date.now();
   const hidden = await page.evaluate(() => window.zvHidePage());
   if (hidden.waiting === 0) fail('the game asked for no frame while the page was hidden');
   await sleep(12000);   // the time away
   const back = await page.evaluate(() => window.zvShowPage());
   await p.frames(10);
-  const clock = await page.evaluate(() => ({ ...window.Module.zvClock }));
+  const clock = await page.evaluate(() => ({ ...zorvantis.clock }));
   console.log(`hidden for ${((Date.now() - t0) / 1000).toFixed(1)} s: the longest wait for a frame ${clock.longestWait.toFixed(1)} s; ` +
               `the frame back counted ${back.toFixed(4)} s, the one before the page was hidden ${hidden.frame.toFixed(4)} s; ` +
               `the longest frame counted ${clock.longest.toFixed(3)} s`);
