@@ -20,7 +20,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve, fail, waitFor, player, seedProbe, SCREEN } = require('./browser');
+const { launch, serve, fail, waitFor, player, placesFromProbe } = require('./browser');
 
 const [zip, eyeBin, shotsDir, mapPng, offlineScript, swTemplate, probeSite] = process.argv.slice(2);
 if (!probeSite) {
@@ -126,30 +126,6 @@ async function keepsOnly(dir) {
   if (!whole) fail(`the service worker should keep ${want} (${files.length} files) alone; it keeps ` +
                    JSON.stringify(Object.fromEntries(Object.entries(got).map(([k, v]) => [k, v.length]))));
   console.log(`kept: ${want}, ${files.length} files`);
-}
-
-// Where the game draws START GAME on the title and PASS TIME in play, asked of the probe page:
-// its title read, START GAME clicked once, and the play screen read.
-async function placesFromProbe(context) {
-  const site = await serve(probeSite);
-  const probe = await context.newPage();
-  try {
-    await seedProbe(probe, PROBE_SEED);
-    await probe.goto(site.url);
-    const q = player(probe, { shots: shotsDir, eye: eyeBin, prefix: 'release_probe_', work });
-    const title = await q.until('the probe page\'s title waiting for a click', (t) => t.screen === SCREEN.title && t.modal &&
-                                                                                    !!t.place('title.start_game'), 120);
-    const start = q.placeOf(title, 'title.start_game');
-    await q.click(...start);
-    const play = await q.until(`one click on the probe page's START GAME at ${start} started a game`,
-                               (t) => t.screen === SCREEN.play && !!t.place('button.pass_time'));
-    const found = { start, passTime: q.placeOf(play, 'button.pass_time') };
-    console.log(`the probe page: START GAME at ${found.start}, PASS TIME at ${found.passTime}`);
-    return found;
-  } finally {
-    await probe.close();
-    site.stop();
-  }
 }
 
 // The game running on the page (its clock has seen a frame): a pointer moved now reaches it.
@@ -294,7 +270,8 @@ async function hiddenJourney() {
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
     // The first visit, online: the game as ever; the worker keeps the release once it is loaded.
     // The probe page is asked where the buttons lie while the release's page loads beside it.
-    const asking = placesFromProbe(context);
+    const asking = placesFromProbe(context, probeSite, { seed: PROBE_SEED, shots: shotsDir, eye: eyeBin, work,
+                                                         prefix: 'release_probe_' });
     await page.goto(site.url);
     places = await asking;
     await titleAndStart('online');
