@@ -9,31 +9,35 @@
 // so, and a click on it is no error.
 //
 // The player's game seeds its galaxy from the clock; the page's clock is held still, so every
-// run plays the same galaxy.
+// run plays the same galaxy. The release's page tells nothing of itself: where START GAME and
+// CONTINUE lie is asked of the probe page first (build-web/probe-site/), by key, and the eye
+// then finds them answering the pointer in the portal's frame.
 //
-// Usage: node portal_test.js <web zip> <eye-binary> <shots-dir> <map_1.png>
+// The hands are the shared ones (browser.js) on the whole host page, as a player's are; the
+// frame is out of process, and every move is checked where the game reads it, the frame's
+// canvas: one the browser maps to another place there fails, naming both.
+//
+// Usage: node portal_test.js <web zip> <eye-binary> <shots-dir> <map_1.png> <probe-site-dir>
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const { launch, serve, animationFrames, waitFor } = require('./browser');
+const { launch, serve, fail, waitFor, player, placesFromProbe } = require('./browser');
 
-const [zip, eyeBin, shotsDir, mapPng] = process.argv.slice(2);
-if (!mapPng) {
-  console.error('usage: node portal_test.js <web zip> <eye-binary> <shots-dir> <map_1.png>');
+const [zip, eyeBin, shotsDir, mapPng, probeSite] = process.argv.slice(2);
+if (!probeSite) {
+  console.error('usage: node portal_test.js <web zip> <eye-binary> <shots-dir> <map_1.png> <probe-site-dir>');
   process.exit(2);
 }
 fs.mkdirSync(shotsDir, { recursive: true });
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-portal-'));
-const ppm = path.join(work, 'shot.ppm'), mapPpm = path.join(work, 'map.ppm');
+const mapPpm = path.join(work, 'map.ppm');
 const GAME_PATH = '/html/4821/';
 const CLOCK = Date.UTC(2026, 11, 1, 12, 0, 0);   // the page's time: the galaxy every run plays
-const TITLE_START = [640, 696], CONTINUE = [640, 966];
+const PROBE_SEED = 9;   // any galaxy: the probe page is asked only where the buttons lie
 const CRT_ROWS = [0, 200, 1280, 600];   // a band of the map where the CRT pass's scanlines show
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-function fail(message) { throw new Error(message); }
 function run(command, args) {
   const r = spawnSync(command, args, { encoding: 'utf8' });
   if (r.status !== 0) fail(`${command} ${args.join(' ')}: ${r.stderr || r.stdout}`);
@@ -61,53 +65,25 @@ function serveHost(gameUrl) {
   }));
 }
 
-let page, frame, canvas;
+let page, frame, p, places;
 const problems = [];
 
-async function toPage(x, y) {   // the game's picture pixel, in the host page's pixels
-  const box = await canvas.boundingBox();
-  if (!box) fail('the game\'s canvas is not on the host page');
-  return [box.x + (x + 0.5) * box.width / 1280, box.y + (y + 0.5) * box.height / 1024];
-}
-const frames = (n) => animationFrames(frame, n);
-async function point(x, y) {
-  const [px, py] = await toPage(x + 3, y);
-  await page.mouse.move(px, py);
-  await frames();
-  const [qx, qy] = await toPage(x, y);
-  await page.mouse.move(qx, qy);
-  await frames();
-}
-async function click(x, y) {
-  await point(x, y);
-  await page.mouse.down(); await frames();
-  await page.mouse.up(); await frames();
-}
-async function shot(name) {
-  const png = path.join(name ? shotsDir : work, name ? `portal_${name}.png` : 'shot.png');
-  await canvas.screenshot({ path: png, scale: 'device' });
-  run('convert', [png, '-filter', 'point', '-resize', '1280x1024!', '-depth', '8', 'ppm:' + ppm]);
-}
-function eye(...args) {
-  const r = spawnSync(eyeBin, [args[0], ppm, ...args.slice(1).map(String)], { encoding: 'utf8' });
-  return { ok: r.status === 0, out: r.stdout };
-}
-async function lum(x, y, w, h) { await shot(); return parseFloat(eye('lum', x, y, w, h).out); }
+async function lum(x, y, w, h) { await p.shot(); return parseFloat(p.eye('lum', x, y, w, h).out); }
 // A menu item waiting for a click glows under the pointer: the item, its label too, measured
 // with the pointer on its left end and then well away, is brighter the first time. (The eye's
 // hover colours are also those of the pictures behind the title's and the summary's items.)
-async function answers(x, y) {
-  await point(x - 290, y);
+async function answers([x, y]) {
+  await p.point(x - 290, y);
   const on = await lum(x - 220, y - 20, 500, 40);
-  await point(x - 290, y - 200);
+  await p.point(x - 290, y - 200);
   const off = await lum(x - 220, y - 20, 500, 40);
   if (process.env.ZV_PORTAL_DEBUG) console.log(`item at ${x},${y}: ${on.toFixed(1)} pointed at, ${off.toFixed(1)} not`);
   return on > off + 6;
 }
 // How many of the galaxy's nodes the eye finds where the map drawn at zoom z puts them.
 async function matched(z) {
-  await shot();
-  const m = /matched (\d+)/.exec(eye('view', mapPpm, z).out);
+  await p.shot();
+  const m = /matched (\d+)/.exec(p.eye('view', mapPpm, z).out);
   return m ? Number(m[1]) : 0;
 }
 const hostScroll = () => page.evaluate(() => [window.scrollX, window.scrollY]);
@@ -118,7 +94,7 @@ const bridge = () => frame.evaluate(() => ({
 // The game's sound, whatever contexts the audio library opened and closed to probe the browser.
 const soundOn = (states) => states.includes('running') && !states.includes('suspended');
 
-// The page in its portal frame, its clock held still, every message and error noted.
+// The page in its portal frame, every message and error noted; the hands and eyes on its canvas.
 async function open(url) {
   await page.goto(url);
   const found = await waitFor(30, async () => {
@@ -126,7 +102,7 @@ async function open(url) {
     return !!frame;
   });
   if (!found) fail('no frame of the game on the host page');
-  canvas = frame.locator('#canvas');
+  p = player(page, { frame, shots: shotsDir, eye: eyeBin, prefix: 'portal_', work });
 }
 
 (async () => {
@@ -146,6 +122,8 @@ async function open(url) {
     await context.addInitScript((now) => {
       if (location.pathname.startsWith('/html/')) Date.now = () => now;
     }, CLOCK);
+    places = await placesFromProbe(context, probeSite, { seed: PROBE_SEED, shots: shotsDir, eye: eyeBin, work,
+                                                         prefix: 'portal_probe_' });
     page = context.pages()[0] || await context.newPage();
     page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
@@ -153,27 +131,27 @@ async function open(url) {
     page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
 
     await open(host.url);
-    if (!(await waitFor(120, () => answers(...TITLE_START)))) fail('the title\'s START GAME never showed in the portal frame');
+    if (!(await waitFor(120, () => answers(places.start)))) fail('the title\'s START GAME never showed in the portal frame');
     const logo = await lum(300, 40, 680, 90);
     if (!(logo > 40)) fail(`the title's logo is not lit (brightness ${logo})`);
-    await shot('title');
+    await p.shot('title');
     const atTitle = await bridge();
     console.log(`title in the portal frame; memory ${(atTitle.memory / 2 ** 20).toFixed(1)} MiB, ` +
                 `${(atTitle.used / 2 ** 20).toFixed(1)} MiB of it used; sound ${atTitle.sound.join(', ')}`);
     if (atTitle.sound.includes('running')) fail('the sound started before the first click');
 
-    await click(...TITLE_START);
+    // Clicks are held across frames, as a hand holds them.
+    await p.click(...places.start, { held: 100 });
     if (!(await waitFor(10, async () => soundOn((await bridge()).sound)))) {
-      fail(`the sound did not start with the first click, on START GAME: ${(await bridge()).sound.join(', ')}`);
+      fail(`the sound did not start with one click on START GAME at ${places.start}: ${(await bridge()).sound.join(', ')}`);
     }
     console.log('START GAME clicked: the sound started with it');
-    if (!(await waitFor(60, async () => (await matched(1)) >= 3))) fail('no map after START GAME: the eye found no galaxy');
-    await shot('map');
+    if (!(await waitFor(60, async () => (await matched(1)) >= 3))) fail(`no map after one click on START GAME at ${places.start}: the eye found no galaxy`);
+    await p.shot('map');
 
     // The wheel zooms the map, and the host page stays where it was.
-    const [cx, cy] = await toPage(640, 512);
-    await page.mouse.move(cx, cy);
-    for (let notch = 0; notch < 2; notch++) { await page.mouse.wheel(0, -100); await frames(); }
+    await p.point(640, 512);
+    for (let notch = 0; notch < 2; notch++) { await page.mouse.wheel(0, -100); await p.frames(); }
     let zoomed = 0, unzoomed = 0;
     const at125 = async () => (zoomed = await matched(1.25)) >= 2 && zoomed > (unzoomed = await matched(1));
     if (!(await waitFor(10, at125))) {
@@ -182,27 +160,26 @@ async function open(url) {
     const afterWheel = await hostScroll();
     if (afterWheel[0] !== 0 || afterWheel[1] !== 0) fail(`the wheel scrolled the host page to ${afterWheel}`);
     console.log('the wheel zoomed the map to 1.25, the host page did not move');
-    await page.mouse.down({ button: 'middle' }); await frames(); await page.mouse.up({ button: 'middle' });
-    if (!(await waitFor(10, async () => (await matched(1)) >= 3))) fail('the wheel\'s click did not bring the zoom back');
+    await p.click(640, 512, { button: 'middle' });
+    if (!(await waitFor(10, async () => (await matched(1)) >= 3))) fail('one wheel click did not bring the zoom back');
 
     // Keys that scroll a page scroll neither the host nor the game's frame.
     for (const key of ['Space', 'ArrowDown', 'PageDown', 'End', 'ArrowUp']) {
-      await page.keyboard.press(key);
-      await frames();
-      const host = await hostScroll();
+      await p.key(key);
+      const outer = await hostScroll();
       const inner = await frame.evaluate(() => [window.scrollX, window.scrollY]);
-      if (host[1] !== 0 || inner[1] !== 0) fail(`${key} scrolled the host page to ${host} (the game's frame to ${inner})`);
+      if (outer[1] !== 0 || inner[1] !== 0) fail(`${key} scrolled the host page to ${outer} (the game's frame to ${inner})`);
     }
     console.log('Space, the arrows, Page Down and End scrolled nothing');
 
     // F2: the CRT pass off and on again; its scanlines darken the picture.
     const crtOn = await lum(...CRT_ROWS);
-    await page.keyboard.press('F2');
+    await p.key('F2');
     let crtOff = 0;
     if (!(await waitFor(10, async () => (crtOff = await lum(...CRT_ROWS)) > crtOn * 1.1))) {
       fail(`F2 did not turn the CRT pass off (brightness ${crtOn.toFixed(1)}, then ${crtOff.toFixed(1)})`);
     }
-    await page.keyboard.press('F2');
+    await p.key('F2');
     let crtBack = 0;
     if (!(await waitFor(10, async () => (crtBack = await lum(...CRT_ROWS)) < crtOff / 1.1))) {
       fail(`the second F2 did not turn the CRT pass on again (brightness ${crtOff.toFixed(1)}, then ${crtBack.toFixed(1)})`);
@@ -211,12 +188,12 @@ async function open(url) {
 
     // Every file the page fetches after the title in and loaded; Escape ends the game.
     if (!(await waitFor(120, async () => (await bridge()).coming === 0))) fail('the files after the title never all arrived');
-    await frames(10);
-    await page.keyboard.press('Escape');
-    if (!(await waitFor(60, () => answers(...CONTINUE)))) fail('Escape did not end the game: no CONTINUE waiting on a summary');
-    await shot('summary');
-    await click(...CONTINUE);
-    if (!(await waitFor(60, () => answers(...TITLE_START)))) fail(`CONTINUE did not bring the title back after one click at ${CONTINUE}`);
+    await p.frames(10);
+    await p.key('Escape');
+    if (!(await waitFor(60, () => answers(places.continue)))) fail('Escape did not end the game: no CONTINUE waiting on a summary');
+    await p.shot('summary');
+    await p.click(...places.continue, { held: 100 });
+    if (!(await waitFor(60, () => answers(places.start)))) fail(`CONTINUE did not bring the title back after one click at ${places.continue}`);
     const afterGame = await bridge();
     console.log(`after a whole game, back on the title: memory ${(afterGame.memory / 2 ** 20).toFixed(1)} MiB, ` +
                 `${(afterGame.used / 2 ** 20).toFixed(1)} MiB of it used`);
@@ -225,24 +202,24 @@ async function open(url) {
 
     // The page's Fullscreen control, where the portal grants it.
     await frame.locator('#fullscreen').click();
-    if (!(await waitFor(10, () => frame.evaluate(() => !!document.fullscreenElement)))) fail('the Fullscreen control did not go fullscreen');
+    if (!(await waitFor(10, () => frame.evaluate(() => !!document.fullscreenElement)))) fail('one click on the Fullscreen control did not go fullscreen');
     // The picture alone fills the screen, the bar under it: F3 brings it back.
-    await page.keyboard.press('F3');
-    if (!(await waitFor(10, () => frame.evaluate(() => !document.fullscreenElement)))) fail('F3 did not leave fullscreen');
+    await p.key('F3');
+    if (!(await waitFor(10, () => frame.evaluate(() => !document.fullscreenElement)))) fail('F3 pressed once did not leave fullscreen');
     console.log('the Fullscreen control went fullscreen, F3 back');
     if (problems.length > 0) fail('problems on the way:\n  ' + problems.join('\n  '));
 
     // A portal that grants no fullscreen: the control says so, and a click on it is no error.
     await open(host.url + 'no-fullscreen');
-    if (!(await waitFor(120, () => answers(...TITLE_START)))) fail('no title in the frame that grants no fullscreen');
+    if (!(await waitFor(120, () => answers(places.start)))) fail('no title in the frame that grants no fullscreen');
     const control = await frame.evaluate(() => {
       const b = document.getElementById('fullscreen');
       return { disabled: b.disabled, text: b.textContent, shown: b.offsetParent !== null };
     });
     if (control.shown && !control.disabled) fail(`where no fullscreen is granted the control offers it: "${control.text}"`);
     await frame.locator('#fullscreen').click({ force: true });
-    await page.keyboard.press('F3');
-    await frames(5);
+    await p.key('F3');
+    await p.frames(5);
     if (await frame.evaluate(() => !!document.fullscreenElement)) fail('fullscreen came where the portal grants none');
     if (problems.length > 0) fail('problems where no fullscreen is granted:\n  ' + problems.join('\n  '));
     console.log(`no fullscreen granted: the control reads "${control.text}"${control.disabled ? ', disabled' : ''}; no error`);
@@ -252,7 +229,7 @@ async function open(url) {
     const clock = frame ? await frame.evaluate(() => zorvantis.clock && { ...zorvantis.clock, now: performance.now() }).catch(() => null) : null;
     if (clock) console.log(`the game's last frame ${Math.round(clock.now - clock.last)} ms before the failure, its longest ${clock.longest.toFixed(3)} s`);
     if (problems.length > 0) console.log('also seen:\n  ' + problems.join('\n  '));
-    if (canvas) await shot('failed').catch(() => {});
+    if (p) await p.shot('failed').catch(() => {});
     status = 1;
   } finally {
     await close();
