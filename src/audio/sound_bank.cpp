@@ -6,6 +6,8 @@
 // file is there is skipped, as an empty entry always was; sounds_skipped counts such plays.
 // The browser's start-up also synthesizes only the title's effects; the rest are made between
 // the title's frames (make_sounds_left), and a play of one not made yet makes them all first.
+// Every effect's noise comes from the bank's own generator, so making them never moves the
+// game's: a clock or seed gives the same galaxy on every platform, however the effects are made.
 
 #include "audio/audio.h"
 
@@ -67,9 +69,10 @@ static const MusicFile music_files[] = {
 // The sounds the title's menu plays: made at start-up even where the rest wait for the title.
 static const int title_sounds[] = { 85, 84, 52, 201 };   // opening, closing, a choice, a refused click
 
-// In the browser the other effects are made between the title's frames, a slice at a time, in
-// ascending number. Their noise comes from a generator of their own, a copy of the game's taken
-// at start-up, so the game's draws are the same however the slices fall.
+// The effects are made in one order everywhere: the title's first, then the rest in ascending
+// number (in the browser between the title's frames, a slice at a time). Their noise comes from
+// a generator of their own, a copy of the game's taken at start-up, so the game's draws are the
+// same on every platform however the slices fall.
 struct BankSynthesis {
     int32_t next;             // the next number to look at; SOUND_COUNT once every effect is made
     bool busy;                // job holds a sound half made
@@ -151,13 +154,10 @@ bool make_sounds_left(double seconds)
     return b.next < SOUND_COUNT || b.busy;
 }
 
-// The effects: all of them now, or in the browser the title's now and the rest between frames.
+// The effects: the title's now, then the rest now too, or in the browser between frames.
 static void load_effects()
 {
-    if (!platform_title_first()) {
-        load_synth_sounds();
-        return;
-    }
+    RngState game_rng = rng;
     for (int n : title_sounds) {
         if (!synth_file_exists(n)) continue;
         SynthJob job;
@@ -166,7 +166,9 @@ static void load_effects()
         sound_bank[n] = synth_job_sound(&job);
     }
     bank_synthesis = BankSynthesis{ 0, false, {}, rng };
-    set_idle_work(make_sounds_left);
+    rng = game_rng;
+    if (platform_title_first()) set_idle_work(make_sounds_left);
+    else make_sounds_left(1e9);
 }
 
 void load_sounds()

@@ -20,7 +20,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve, fail, waitFor, player, placesFromProbe } = require('./browser');
+const { launch, serve, fail, waitFor, player, placesFromProbe, galaxy } = require('./browser');
 
 const [zip, eyeBin, shotsDir, mapPng, offlineScript, swTemplate, probeSite] = process.argv.slice(2);
 if (!probeSite) {
@@ -32,10 +32,13 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-release-'));
 const mapPpm = path.join(work, 'map.ppm');
 const live = path.join(work, 'live');   // the folder the server serves: one release, then the next
 
-const CLOCK = Date.UTC(2026, 11, 1, 12, 0, 0);   // the page's time: the galaxy every game here plays
-// What that galaxy holds: the ship starts at node 22, and node TARGET, one link away and in view,
-// is reached in one turn with nothing met on the way; the camera then rests on it.
-const GALAXY = { home: 22, target: 14 };
+const CLOCK = Date.UTC(2026, 11, 1, 12, 0, 5);   // the page's time: the galaxy every game here plays
+// What that galaxy holds (tests/probe/galaxies.txt, the probe's account of the clock's seed): the
+// ship's home, and a node one link away and in view, reached in one turn with nothing met on the
+// way; the camera then rests on it.
+const CLOCK_SEED = BigInt(CLOCK / 1000) * 1000000000n;   // the game's seed from that clock
+const { home, near: target } = galaxy(CLOCK_SEED);
+const GALAXY = { home, target };
 const PROBE_SEED = 9;   // any galaxy: the probe page is asked only where the buttons lie
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function run(command, args) {
