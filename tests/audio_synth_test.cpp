@@ -331,3 +331,14 @@ TEST_F(SynthTest, EffectMadeInSlicesIsTheEffectMadeWhole)
     }
     EXPECT_GT(effects, 20);   // the game's own parameter files are beside the tests
 }
+
+// Making the bank draws its noise from a generator of its own: the game's generator is where the
+// clock or the seed put it, so the galaxy made next is the same whichever platform made the
+// effects, all at once or between the title's frames.
+TEST_F(SynthTest, MakingTheBankNeverMovesTheGamesGenerator)
+{
+    seed_random(77);
+    const RngState seeded = rng;
+    load_sounds();
+    EXPECT_EQ(memcmp(&rng, &seeded, sizeof rng), 0) << "the game's generator moved while the bank was made";
+}
