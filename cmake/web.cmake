@@ -22,13 +22,14 @@ endif()
 # Only a browser page loads them, so the loader leaves out its Node.js and shell paths.
 # The memory is fixed at build time (ZV_WEB_MEMORY, enough for a whole game with every file
 # fetched after the title loaded): it never grows, so no audio callback is left holding memory
-# that moved.
+# that moved. Its allocator is Emscripten's small one (emmalloc, 8 KB less code than dlmalloc): the
+# game allocates at start-up and as the files after the title arrive, never in a frame's work.
 set(ZV_WEB_MEMORY 64MB CACHE STRING "The browser build's memory, fixed at build time")
 set(ZV_WEB_LINK
   -Oz -sENVIRONMENT=web
   -sUSE_GLFW=3 -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_STACK_SIZE=65536
   -sINITIAL_MEMORY=${ZV_WEB_MEMORY} -sALLOW_MEMORY_GROWTH=0 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
-  -sEXPORTED_RUNTIME_METHODS=FS -sTEXTDECODER=2
+  -sEXPORTED_RUNTIME_METHODS=FS -sTEXTDECODER=2 -sMALLOC=emmalloc
   "SHELL:--preload-file ${ZV_WEB_DATA}@/")
 target_compile_options(zorvantis_core PRIVATE -Oz)
 target_compile_options(zorvantis PRIVATE -Oz)
