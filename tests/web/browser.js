@@ -253,9 +253,9 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work, frame = null 
 
   // --- hands ---
   // In a frame of another origin the browser maps the whole page's pointer into the frame's own
-  // process, and Chromium 156 has mapped it to the wrong place there once the page has been
-  // shot: each move is checked where the game reads it, the frame's canvas, in the game's
-  // pixels, and one that lands elsewhere fails naming both places.
+  // process, and Chromium 156 has mapped it to the wrong place there after the page's screen was
+  // emulated anew (see frameShot): each move is checked where the game reads it, the frame's
+  // canvas, in the game's pixels, and one that lands elsewhere fails naming both places.
   const landed = () => game.evaluate(() => {
     const hands = window.zvHands || (window.zvHands = { at: null, moves: 0 });
     if (!hands.canvas) {
@@ -354,11 +354,26 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work, frame = null 
   };
 
   // --- eyes ---
-  // The canvas as shown, kept under a name when given, brought to 1280x1024 for the eye and
-  // read (p.picture).
+  // The game's canvas in a frame: the whole page as the browser shows it, cut to the canvas here.
+  // A capture clipped by the browser (Playwright's element shots too) changes the page's emulated
+  // screen while it shoots, and Chromium 156 can leave a frame of another origin mapping the pointer
+  // with the wrong scale after that; a plain capture of the page changes nothing.
+  const frameShot = async (png) => {
+    const box = await canvas.boundingBox();
+    if (!box) fail('the game\'s canvas is not on the page');
+    const scale = await page.evaluate(() => window.devicePixelRatio);
+    if (!p.cdp) p.cdp = await page.context().newCDPSession(page);
+    const { data } = await p.cdp.send('Page.captureScreenshot', { format: 'png', captureBeyondViewport: false });
+    const whole = path.join(work, 'page.png');
+    fs.writeFileSync(whole, Buffer.from(data, 'base64'));
+    const [x, y, w, h] = [box.x, box.y, box.width, box.height].map((v) => Math.round(v * scale));
+    const c = spawnSync('convert', [whole, '-crop', `${w}x${h}+${x}+${y}`, '+repage', png], { encoding: 'utf8' });
+    if (c.status !== 0) fail('convert failed: ' + c.stderr);
+  };
   p.shot = async (name) => {
     const png = path.join(name ? shots : work, name ? `${prefix}${name}.png` : 'shot.png');
-    await canvas.screenshot({ path: png });
+    if (frame) await frameShot(png);
+    else await canvas.screenshot({ path: png });
     const c = spawnSync('convert', [png, '-filter', 'point', '-resize', '1280x1024!', '-depth', '8', 'ppm:' + ppm], { encoding: 'utf8' });
     if (c.status !== 0) fail('convert failed: ' + c.stderr);
     p.picture = readPpm(ppm);

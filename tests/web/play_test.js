@@ -750,21 +750,26 @@ async function playThrough(url) {
   }
 }
 
-// Without WebGL the page says so and does not load the game.
+// Without WebGL the page says so and the game never starts. The page's head asks for the game's
+// code and data at once, before it can know, so what is fetched proves nothing: the loader is
+// never run (no script of zorvantis.js on the page), and the game never logs a line.
 async function withoutWebGL(url) {
   const { context, close } = await launch(['--disable-webgl', '--disable-3d-apis']);
   try {
     const p = context.pages()[0] || await context.newPage();
-    const asked = [];
-    p.on('request', (r) => asked.push(r.url()));
+    const logged = [];
+    p.on('console', (m) => { if (m.text().startsWith('[log]')) logged.push(m.text()); });
     await p.goto(url);
-    // The page decides at once, in the task that shows the message: nothing is asked for later.
     await p.locator('#notice', { hasText: 'WebGL' }).waitFor({ state: 'visible', timeout: 15000 }).catch(() => {});
+    // Everything the page asked for is in (or called off) before the game is looked for.
+    await p.waitForLoadState('networkidle');
     const text = await p.locator('#notice').innerText();
     await p.screenshot({ path: path.join(shotsDir, 'web_no_webgl.png') });
     console.log('without WebGL: ' + JSON.stringify(text));
     if (!/WebGL/.test(text) || !(await p.locator('#notice').isVisible())) fail('no WebGL message');
-    if (asked.some((u) => u.endsWith('zorvantis.js'))) fail('the game was loaded without WebGL');
+    const loaders = await p.evaluate(() => [...document.scripts].filter((s) => /zorvantis\.js$/.test(s.src)).length);
+    if (loaders > 0) fail('the game\'s loader was run without WebGL');
+    if (logged.length > 0) fail('the game started without WebGL: ' + logged[0]);
   } finally {
     await close();
   }

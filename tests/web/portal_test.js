@@ -115,8 +115,10 @@ async function open(url) {
   const gameUrl = game.url.replace(/\/$/, '') + GAME_PATH;
   const host = await serveHost(gameUrl);
   // Shots at 1.5 device pixels to the page's: the picture, scaled down to fit the frame, keeps
-  // its own 1280 pixels across for the eye.
-  const { context, close } = await launch([], { width: 1280, height: 1000 }, { deviceScaleFactor: 1.5 });
+  // its own 1280 pixels across for the eye. The browser's own scale, not Playwright's emulated
+  // one: Chromium 156 maps the pointer into a frame of another origin with the wrong scale when
+  // the page's emulated screen changes under it (at the frame's start, around a clipped shot).
+  const { context, close } = await launch(['--force-device-scale-factor=1.5', '--window-size=1280,1000'], null);
   let status = 0;
   try {
     await context.addInitScript((now) => {
