@@ -118,14 +118,21 @@ async function open(url) {
   // its own 1280 pixels across for the eye. The browser's own scale, not Playwright's emulated
   // one: Chromium 156 maps the pointer into a frame of another origin with the wrong scale when
   // the page's emulated screen changes under it (at the frame's start, around a clipped shot).
+  // The probe page is asked in a browser of its own: a click on it would count as the player's
+  // on the same host, and a browser lets a host's page start its sound once the host was clicked.
+  const asked = await launch();
+  try {
+    places = await placesFromProbe(asked.context, probeSite, { seed: PROBE_SEED, shots: shotsDir, eye: eyeBin, work,
+                                                               prefix: 'portal_probe_' });
+  } finally {
+    await asked.close();
+  }
   const { context, close } = await launch(['--force-device-scale-factor=1.5', '--window-size=1280,1000'], null);
   let status = 0;
   try {
     await context.addInitScript((now) => {
       if (location.pathname.startsWith('/html/')) Date.now = () => now;
     }, CLOCK);
-    places = await placesFromProbe(context, probeSite, { seed: PROBE_SEED, shots: shotsDir, eye: eyeBin, work,
-                                                         prefix: 'portal_probe_' });
     page = context.pages()[0] || await context.newPage();
     page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
