@@ -234,6 +234,7 @@ async function laterVisits(urls) {
   }
   const mb = (n) => (n / 1e6).toFixed(2);
   const s1 = (ms) => (ms / 1000).toFixed(1);
+  const s2 = (ms) => (ms / 1000).toFixed(2);   // the title lit, against aims in tenths
   LINES.forEach((line, l) => {
     console.log(`== first visit: Chromium network emulation ${line.name}, no cache`);
     servers.forEach((s, k) => {
@@ -250,7 +251,7 @@ async function laterVisits(urls) {
         const lateTotal = after.reduce((t, [, f]) => t + f.bytes, 0);
         console.log(`  last byte before the game runs in ${list.map((v) => s1(v.lastByte)).join(' / ')} s;` +
                     ` game running (first log line) ${list.map((v) => s1(v.running)).join(' / ')} s;` +
-                    ` title on screen ${list.map((v) => s1(v.title)).join(' / ')} s` +
+                    ` title lit ${list.map((v) => s2(v.title)).join(' / ')} s` +
                     (lateTotal > 0 ? `; after it ${mb(lateTotal)} MB, the last byte at ${list.map((v) => s1(v.lastLateByte)).join(' / ')} s` : ''));
         for (const v of list) {
           if (v.marks) console.log('  the page\'s own moments (ms from the navigation): ' +
@@ -264,7 +265,7 @@ async function laterVisits(urls) {
     const v = later[k];
     console.log(`${s.site}:`);
     if (!v.kept) { console.log('  the service worker never took control'); return; }
-    console.log(`  game running ${v.times.map((t) => s1(t.running)).join(' / ')} s; title on screen ${v.times.map((t) => s1(t.title)).join(' / ')} s` +
+    console.log(`  game running ${v.times.map((t) => s1(t.running)).join(' / ')} s; title lit ${v.times.map((t) => s2(t.title)).join(' / ')} s` +
                 ` after the navigation; controlled: ${v.times.map((t) => (t.controlled ? 'yes' : 'no')).join(' / ')}`);
     for (const t of v.times) {
       if (!t.marks) continue;

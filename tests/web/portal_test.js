@@ -35,7 +35,7 @@ fs.mkdirSync(shotsDir, { recursive: true });
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-portal-'));
 const mapPpm = path.join(work, 'map.ppm');
 const GAME_PATH = '/html/4821/';
-const CLOCK = Date.UTC(2026, 11, 1, 12, 0, 5);   // the page's time: the galaxy every run plays
+const CLOCK = Date.UTC(2026, 11, 1, 12, 0, 0);   // the page's time: the galaxy every run plays
 const PROBE_SEED = 9;   // any galaxy: the probe page is asked only where the buttons lie
 const CRT_ROWS = [0, 200, 1280, 600];   // a band of the map where the CRT pass's scanlines show
 function run(command, args) {
