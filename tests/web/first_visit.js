@@ -67,8 +67,8 @@ function serveCompressed(folder) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The title lit: the first frame the browser presented with the logo bright, after the page's dark
-// loading screen (before it, a frame may still show the page navigated from). The frames come
+// The title lit: the first frame the browser presented after the navigation with the logo bright
+// (not a blank tab's white: the logo is a picture on a dark sky). The frames come
 // from the browser's screencast, each stamped with the time it was drawn, and are looked at
 // once the visit is over, so that looking costs the page nothing while it starts: a screenshot
 // asked for during the start waited a second or two for its turn and measured itself.
@@ -86,7 +86,6 @@ async function watchTitle(page, cdp) {
     cdp.off('Page.screencastFrame', onFrame);
     const origin = await page.evaluate(() => performance.timeOrigin);
     const box = await page.locator('#canvas').boundingBox();
-    let dark = false;
     for (const f of frames) {
       const k = Buffer.from(f.data, 'base64');
       const scale = f.metadata.deviceWidth > 0 ? 640 / Math.max(f.metadata.deviceWidth, f.metadata.deviceHeight) : 1;
@@ -95,8 +94,8 @@ async function watchTitle(page, cdp) {
       const mean = Number(spawnSync('convert', ['jpeg:-', '-crop', crop, '-colorspace', 'gray', '-format', '%[fx:mean]', 'info:'],
                                     { input: k }).stdout.toString());
       if (process.env.ZV_VISIT_DEBUG) console.log(`${Math.round(f.metadata.timestamp * 1000 - origin)} ms: logo brightness ${mean}`);
-      if (mean < 0.05) dark = true;
-      else if (dark && mean > 0.15) return f.metadata.timestamp * 1000 - origin;
+      // Frames before the navigation, and a blank tab's white, are not the title.
+      if (f.metadata.timestamp * 1000 >= origin && mean > 0.15 && mean < 0.9) return f.metadata.timestamp * 1000 - origin;
     }
     return 0;
   };
