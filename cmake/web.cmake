@@ -7,31 +7,48 @@ if(NOT IS_DIRECTORY "${ZV_WEB_DATA}")
   message(FATAL_ERROR "ZV_WEB_DATA must name the staged runtime data (scripts/build_web.sh stages it)")
 endif()
 set(ZV_WEB_STAMP ${ZV_WEB_DATA}.stamp)   # rewritten by the staging whenever the data changed
+set(ZV_TERSER ${CMAKE_SOURCE_DIR}/tools/web_min/node_modules/terser/bin/terser)   # cmake/web_script.cmake
+if(NOT EXISTS ${ZV_TERSER})
+  message(FATAL_ERROR "no terser in tools/web_min (scripts/build_web.sh installs it with npm ci)")
+endif()
 
 # Asyncify lets the nested modal loops hand each frame back to the browser as
 # they are; its stack holds the locals of every frame of the loops it unwinds.
 # Every loop reaches the frame's wait by direct calls (no function pointer is on
-# the way), so the calls through pointers are left uninstrumented: a quarter of
-# the code. Built for size: the page's first visit waits for the whole .wasm and
-# .js, and the frame is bound by WebGL's fill, not by the game's code. Only a
-# browser page loads them, so the loader leaves out its Node.js and shell paths.
+# the way), so the calls through pointers are left uninstrumented; what is left, the
+# dozen functions from main down to frame_step that can wait (ASYNCIFY_ADVISE lists them),
+# is what ASYNCIFY_ONLY would name. Built for size (-Oz): the page's first visit waits for
+# the whole .wasm and .js, and the frame is bound by WebGL's fill, not by the game's code.
+# Only a browser page loads them, so the loader leaves out its Node.js and shell paths.
+# The memory is fixed at build time (ZV_WEB_MEMORY, enough for a whole game with every file
+# fetched after the title loaded): it never grows, so no audio callback is left holding memory
+# that moved. Its allocator is Emscripten's small one (emmalloc, 8 KB less code than dlmalloc): the
+# game allocates at start-up and as the files after the title arrive, never in a frame's work.
+set(ZV_WEB_MEMORY 64MB CACHE STRING "The browser build's memory, fixed at build time")
 set(ZV_WEB_LINK
-  -Os -sENVIRONMENT=web
+  -Oz -sENVIRONMENT=web
   -sUSE_GLFW=3 -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_STACK_SIZE=65536
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0 -sEXPORTED_RUNTIME_METHODS=FS
+  -sINITIAL_MEMORY=${ZV_WEB_MEMORY} -sALLOW_MEMORY_GROWTH=0 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
+  -sEXPORTED_RUNTIME_METHODS=FS -sTEXTDECODER=2 -sMALLOC=emmalloc
   "SHELL:--preload-file ${ZV_WEB_DATA}@/")
-target_compile_options(zorvantis_core PRIVATE -Os)
-target_compile_options(zorvantis PRIVATE -Os)
+target_compile_options(zorvantis_core PRIVATE -Oz)
+target_compile_options(zorvantis PRIVATE -Oz)
 
 target_link_options(zorvantis PRIVATE ${ZV_WEB_LINK})
+# The loader script as Emscripten wrote it keeps its long names; terser shortens them.
+add_custom_command(TARGET zorvantis POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR}/site/zorvantis.js -DPARTS=${CMAKE_BINARY_DIR}/site/zorvantis.js
+          -DTERSER=${ZV_TERSER} -DTOPLEVEL=1 -P ${CMAKE_SOURCE_DIR}/cmake/web_script.cmake
+  VERBATIM)
 set_target_properties(zorvantis PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
   LINK_DEPENDS ${ZV_WEB_STAMP})
 
-# Our page, its style and script, copied beside the game; the service worker is written
-# last, from the site as built (below).
+# Our page's style and its touch script, copied beside the game; the page's script, joined from
+# its parts (web/page/, in this order) and minified; the service worker is written last, from
+# the site as built (below).
 file(GLOB ZV_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-list(FILTER ZV_WEB_PAGE EXCLUDE REGEX "/(sw\\.js|index\\.html)$")
+list(FILTER ZV_WEB_PAGE EXCLUDE REGEX "/(sw\\.js|index\\.html|page)$")
 set(ZV_WEB_PAGE_OUT)
 foreach(f ${ZV_WEB_PAGE})
   get_filename_component(name ${f} NAME)
@@ -40,6 +57,15 @@ foreach(f ${ZV_WEB_PAGE})
     DEPENDS ${f} VERBATIM)
   list(APPEND ZV_WEB_PAGE_OUT ${CMAKE_BINARY_DIR}/site/${name})
 endforeach()
+set(ZV_PAGE_PARTS)
+foreach(part bridge sound keys loading late_files offline start)
+  list(APPEND ZV_PAGE_PARTS ${CMAKE_SOURCE_DIR}/web/page/${part}.js)
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/page.js
+  COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR}/site/page.js "-DPARTS=${ZV_PAGE_PARTS}" -DTERSER=${ZV_TERSER}
+          -P ${CMAKE_SOURCE_DIR}/cmake/web_script.cmake
+  DEPENDS ${ZV_PAGE_PARTS} ${CMAKE_SOURCE_DIR}/cmake/web_script.cmake VERBATIM)
+list(APPEND ZV_WEB_PAGE_OUT ${CMAKE_BINARY_DIR}/site/page.js)
 # The web app's icons, drawn by the desktop build's art tool.
 set(ZV_WEB_ICONS "" CACHE PATH "Folder holding the web app's icon-192.png and icon-512.png")
 foreach(size 192 512)
@@ -73,7 +99,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/web_probe.cmake)   # the browser tests' seeded
 add_executable(zv_frame_bench ${CMAKE_SOURCE_DIR}/tools/frame_bench/frame_bench.cpp
   ${CMAKE_SOURCE_DIR}/tools/frame_bench/bench_web.cpp)
 target_link_libraries(zv_frame_bench PRIVATE zorvantis_core)
-target_compile_options(zv_frame_bench PRIVATE -Os -Wall -Wextra -Wno-missing-field-initializers)
+target_compile_options(zv_frame_bench PRIVATE -Oz -Wall -Wextra -Wno-missing-field-initializers)
 target_link_options(zv_frame_bench PRIVATE ${ZV_WEB_LINK})
 set_target_properties(zv_frame_bench PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench

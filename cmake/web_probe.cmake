@@ -22,7 +22,7 @@ add_executable(zorvantis_probe_page EXCLUDE_FROM_ALL
   ${CMAKE_SOURCE_DIR}/tests/probe/late_files_exports.cpp)
 target_include_directories(zorvantis_probe_page PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(zorvantis_probe_page PRIVATE zorvantis_core)
-target_compile_options(zorvantis_probe_page PRIVATE -Os)
+target_compile_options(zorvantis_probe_page PRIVATE -Oz)
 target_link_options(zorvantis_probe_page PRIVATE ${ZV_WEB_LINK})
 set_target_properties(zorvantis_probe_page PROPERTIES
   OUTPUT_NAME zorvantis

@@ -19,13 +19,20 @@ command -v emcc >/dev/null || { echo "build_web: emcc missing (scripts/setup.sh 
 [ -d "$desktop/run/gfx" ] && [ -f "$desktop/web-icons/icon-512.png" ] ||
   { echo "build_web: no game data in $desktop (run scripts/setup.sh)" >&2; exit 1; }
 
+# The minifier of the site's scripts (cmake/web_script.cmake), pinned by its lock file.
+minify=$root/tools/web_min
+if [ ! -f "$minify/node_modules/.package-lock.json" ] || [ "$minify/package-lock.json" -nt "$minify/node_modules/.package-lock.json" ]; then
+  (cd "$minify" && npm ci --no-audit --no-fund >/dev/null)
+fi
+
 # raylib 4.5 for the web, from the crate source setup.sh fetched, with only the file
 # formats the game reads (PNG; WAV and MP3) and without the F12 screenshot and GIF
 # recorder: the decoders for OGG, XM and MOD, the TTF and FNT font loaders and the
-# rest were a sixth of the code a first visit waits for. The desktop keeps raylib whole.
+# rest were a sixth of the code a first visit waits for. Built for size (-Oz): a seventh less
+# again (the frame is bound by WebGL's fill, not by raylib's code). The desktop keeps raylib whole.
 raysrc=$(ls -d "$deps"/cargo/registry/src/*/rust-raylib-0.45.11/raylib | head -n 1)
 grep -q 'RAYLIB_VERSION  "4.5"' "$raysrc/src/raylib.h" || { echo "build_web: fetched raylib is not 4.5" >&2; exit 1; }
-rayweb=$deps/raylib-web-lean-install
+rayweb=$deps/raylib-web-small-install
 if [ ! -f "$rayweb/lib/libraylib.a" ]; then
   echo "build_web: building raylib 4.5 for the web (once)"
   lean=()
@@ -35,11 +42,11 @@ if [ ! -f "$rayweb/lib/libraylib.a" ]; then
              FILEFORMAT_OBJ FILEFORMAT_MTL FILEFORMAT_IQM FILEFORMAT_GLTF FILEFORMAT_VOX; do
     lean+=("-DSUPPORT_$off=OFF")
   done
-  emcmake cmake -S "$raysrc" -B "$deps/raylib-web-lean-build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_EXAMPLES=OFF -DPLATFORM=Web -DCUSTOMIZE_BUILD=ON "${lean[@]}" \
+  emcmake cmake -S "$raysrc" -B "$deps/raylib-web-small-build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DBUILD_EXAMPLES=OFF -DPLATFORM=Web -DCUSTOMIZE_BUILD=ON "${lean[@]}" \
     -DCMAKE_INSTALL_PREFIX="$rayweb" >/dev/null
-  cmake --build "$deps/raylib-web-lean-build" -j "$jobs" >/dev/null
-  cmake --install "$deps/raylib-web-lean-build" >/dev/null
+  cmake --build "$deps/raylib-web-small-build" -j "$jobs" >/dev/null
+  cmake --install "$deps/raylib-web-small-build" >/dev/null
 fi
 
 # The data the page packs: gfx/ and sfx/ as generated, and the shaders its

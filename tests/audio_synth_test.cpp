@@ -295,3 +295,50 @@ TEST_F(SynthTest, SetSoundRefusesNumbersOutsideTheBank)
     set_sound(255, 1.0f, 0.3f);   // an empty entry: accepted, nothing to change
     EXPECT_EQ(log_text(), "Slot 256 OOB in set_sound\nSlot -1 OOB in set_sound\n");
 }
+
+// The browser makes the bank's effects a few chunks at a time between frames: each game
+// effect so made is the very wave start-up would have made whole, noise and all, from the
+// same point of the generator.
+TEST_F(SynthTest, EffectMadeInSlicesIsTheEffectMadeWhole)
+{
+    int effects = 0;
+    for (int n = 0; n < SOUND_COUNT; n++) {
+        if (!synth_file_exists(n)) continue;
+        effects++;
+        char path[32];
+        snprintf(path, sizeof path, "sfx/%03d.sfs", n);
+        seed_random(77);
+        reset_params();
+        ASSERT_TRUE(read_params(path)) << path;
+        reset_synth(false);
+        int size = 0;
+        unsigned char *whole = render_wav(&size);
+        ASSERT_NE(whole, nullptr) << path;
+
+        seed_random(77);
+        SynthJob job;
+        synth_job_begin(&job, n);
+        int slices = 1;
+        while (!synth_job_step(&job, 3)) slices++;
+        ASSERT_NE(job.wav, nullptr) << path;
+        EXPECT_EQ(job.number, n);
+        EXPECT_EQ(WAV_HEADER_BYTES + job.counted * 2, size) << path;
+        EXPECT_EQ(synth_state.samples_written, job.counted) << path;
+        EXPECT_EQ(memcmp(job.wav + WAV_HEADER_BYTES, whole + WAV_HEADER_BYTES, (size_t)(size - WAV_HEADER_BYTES)), 0) << path;
+        EXPECT_GT(slices, 1) << path;
+        free(whole);
+        free(job.wav);
+    }
+    EXPECT_GT(effects, 20);   // the game's own parameter files are beside the tests
+}
+
+// Making the bank draws its noise from a generator of its own: the game's generator is where the
+// clock or the seed put it, so the galaxy made next is the same whichever platform made the
+// effects, all at once or between the title's frames.
+TEST_F(SynthTest, MakingTheBankNeverMovesTheGamesGenerator)
+{
+    seed_random(77);
+    const RngState seeded = rng;
+    load_sounds();
+    EXPECT_EQ(memcmp(&rng, &seeded, sizeof rng), 0) << "the game's generator moved while the bank was made";
+}

@@ -86,6 +86,19 @@ int count_synth_samples();                    // the counting pass: samples the 
 unsigned char *render_wav(int *size);         // both passes into a malloc'd 16-bit mono WAV; caller frees
 Sound render_sound();                         // render_wav handed to raylib as a Sound
 void load_synth_sounds();                     // sound_bank[n] from sfx/NNN.sfs, n = 0..255
+bool synth_file_exists(int n);                // sfx/NNN.sfs is there
+
+// One sound made a slice at a time (the browser's bank, between the title's frames): the two
+// passes of render_wav, resumable. It works in the synthesizer's own params and state, so one
+// job runs at a time, and its noise comes from the game's generator as render_wav's does.
+struct SynthJob {
+    int32_t number;           // the bank slot it makes
+    int32_t counted;          // samples the counting pass found; -1 while it runs
+    unsigned char *wav;       // the rendering pass's WAV, header first; freed by synth_job_sound
+};
+void synth_job_begin(SynthJob *job, int number);   // sfx/NNN.sfs read, the counting pass begun
+bool synth_job_step(SynthJob *job, int chunks);    // up to `chunks` calls of synth_samples; true once whole
+Sound synth_job_sound(SynthJob *job);              // the whole wave handed to raylib as a Sound
 
 // ---------------------------------------------------------------------------
 // Sound bank (sound_bank.cpp)
@@ -99,6 +112,7 @@ extern int32_t sounds_skipped;                // plays of a file's sound asked f
 
 void load_sounds();                           // start-up: synthesis, WAV, MP3 clips, volumes, music
 void load_late_sounds();                      // sound and music files that arrived after start-up
+bool make_sounds_left(double seconds);        // effects start-up left for later, for about that long; true while some are left
 void set_sound(int number, float pitch, float volume);  // <= 0 leaves that property alone
 void play_sound(int n);                       // PlaySound(sound_bank[n]) with a range check
 float bank_volume(int number);                // the volume load_sounds gives it (1.0 when none)

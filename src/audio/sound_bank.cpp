@@ -4,11 +4,16 @@
 // up (file_comes_later), so start-up leaves those numbers and tracks empty, quietly, and
 // load_late_sounds fills them between two frames as they arrive. A sound asked for before its
 // file is there is skipped, as an empty entry always was; sounds_skipped counts such plays.
+// The browser's start-up also synthesizes only the title's effects; the rest are made between
+// the title's frames (make_sounds_left), and a play of one not made yet makes them all first.
+// Every effect's noise comes from the bank's own generator, so making them never moves the
+// game's: a clock or seed gives the same galaxy on every platform, however the effects are made.
 
 #include "audio/audio.h"
 
+#include "galaxy/random.h"   // Required for: rng, swapped for the bank's own between frames
 #include "shell/log.h"
-#include "shell/platform.h"   // Required for: file_comes_later()
+#include "shell/platform.h"   // Required for: file_comes_later(), platform_title_first(), set_idle_work()
 
 struct SoundVolume {
     int number;
@@ -61,6 +66,21 @@ static const MusicFile music_files[] = {
     { BATTLE_MUSIC, "sfx/m_002.mp3", battle_music_volume },
 };
 
+// The sounds the title's menu plays: made at start-up even where the rest wait for the title.
+static const int title_sounds[] = { 85, 84, 52, 201 };   // opening, closing, a choice, a refused click
+
+// The effects are made in one order everywhere: the title's first, then the rest in ascending
+// number (in the browser between the title's frames, a slice at a time). Their noise comes from
+// a generator of their own, a copy of the game's taken at start-up, so the game's draws are the
+// same on every platform however the slices fall.
+struct BankSynthesis {
+    int32_t next;             // the next number to look at; SOUND_COUNT once every effect is made
+    bool busy;                // job holds a sound half made
+    SynthJob job;
+    RngState rng;
+};
+static BankSynthesis bank_synthesis = { SOUND_COUNT, false, {}, {} };
+
 Sound sound_bank[SOUND_COUNT];
 int32_t sound_plays[SOUND_COUNT];
 int32_t sounds_skipped;
@@ -89,6 +109,8 @@ void play_sound(int n)
         log_message(LV_ERROR, "Slot %d OOB in %s", n, "play_sound");
         return;
     }
+    // Always there before the rules play it: a player quicker than the slices waits for the rest.
+    if (!sound_ready(n) && (bank_synthesis.next < SOUND_COUNT || bank_synthesis.busy)) make_sounds_left(1e9);
     if (!sound_ready(n)) {
         for (const SoundFile &f : sound_files)
             if (f.number == n) sounds_skipped++;
@@ -100,9 +122,58 @@ void play_sound(int n)
 
 // A missing clip leaves whatever LoadSound returned (an empty, silent sound) in place; a file
 // that comes later is not asked for at all.
+static bool is_title_sound(int n)
+{
+    for (int t : title_sounds)
+        if (t == n) return true;
+    return false;
+}
+
+// Makes effects for about `seconds`, then hands back; answers whether some are left.
+bool make_sounds_left(double seconds)
+{
+    BankSynthesis &b = bank_synthesis;
+    if (b.next >= SOUND_COUNT && !b.busy) return false;
+    double until = GetTime() + seconds;
+    RngState game_rng = rng;
+    rng = b.rng;
+    while (GetTime() < until) {
+        if (!b.busy) {
+            while (b.next < SOUND_COUNT && (is_title_sound(b.next) || !synth_file_exists(b.next))) b.next++;
+            if (b.next >= SOUND_COUNT) break;
+            synth_job_begin(&b.job, b.next++);
+            b.busy = true;
+        }
+        if (!synth_job_step(&b.job, 16)) continue;
+        sound_bank[b.job.number] = synth_job_sound(&b.job);
+        set_sound(b.job.number, 1.0f, bank_volume(b.job.number));
+        b.busy = false;
+    }
+    b.rng = rng;
+    rng = game_rng;
+    return b.next < SOUND_COUNT || b.busy;
+}
+
+// The effects: the title's now, then the rest now too, or in the browser between frames.
+static void load_effects()
+{
+    RngState game_rng = rng;
+    for (int n : title_sounds) {
+        if (!synth_file_exists(n)) continue;
+        SynthJob job;
+        synth_job_begin(&job, n);
+        while (!synth_job_step(&job, 1024)) {}
+        sound_bank[n] = synth_job_sound(&job);
+    }
+    bank_synthesis = BankSynthesis{ 0, false, {}, rng };
+    rng = game_rng;
+    if (platform_title_first()) set_idle_work(make_sounds_left);
+    else make_sounds_left(1e9);
+}
+
 void load_sounds()
 {
-    load_synth_sounds();
+    load_effects();
 
     for (const SoundFile &f : sound_files)
         if (!file_comes_later(f.path)) sound_bank[f.number] = LoadSound(f.path);

@@ -347,18 +347,10 @@ static void put_u16(unsigned char *at, uint16_t v)
     at[1] = (unsigned char)(v >> 8);
 }
 
-unsigned char *render_wav(int *size)
+// The header of the WAV table but its two sizes, which write_wav_sizes fills in once known.
+static void write_wav_header(unsigned char *wav)
 {
     const SynthParams &p = synth_params;
-    int counted = count_synth_samples();
-    int bytes = WAV_HEADER_BYTES + counted * 2;
-    unsigned char *wav = (unsigned char *)calloc((size_t)bytes, 1);
-    if (wav == NULL) {
-        *size = 0;
-        return NULL;
-    }
-    log_message(LV_SYNTH, "buffer size = %d", bytes);
-
     memcpy(wav + 0, "RIFF", 4);
     memcpy(wav + 8, "WAVE", 4);
     memcpy(wav + 12, "fmt ", 4);
@@ -370,6 +362,29 @@ unsigned char *render_wav(int *size)
     put_u16(wav + 32, (uint16_t)(p.sample_bits / 8));
     put_u16(wav + 34, (uint16_t)p.sample_bits);
     memcpy(wav + 36, "data", 4);
+}
+
+// Answers the WAV's whole size.
+static int write_wav_sizes(unsigned char *wav, int32_t samples)
+{
+    uint32_t data_size = (uint32_t)samples * 2;
+    put_u32(wav + 40, data_size);
+    put_u32(wav + 4, 36 + data_size);
+    log_message(LV_SYNTH, "Rendered wave");
+    return WAV_HEADER_BYTES + (int)data_size;
+}
+
+unsigned char *render_wav(int *size)
+{
+    int counted = count_synth_samples();
+    int bytes = WAV_HEADER_BYTES + counted * 2;
+    unsigned char *wav = (unsigned char *)calloc((size_t)bytes, 1);
+    if (wav == NULL) {
+        *size = 0;
+        return NULL;
+    }
+    log_message(LV_SYNTH, "buffer size = %d", bytes);
+    write_wav_header(wav);
 
     synth_state.samples_written = 0;
     reset_synth(false);
@@ -378,12 +393,7 @@ unsigned char *render_wav(int *size)
         int left = counted - synth_state.samples_written;
         synth_samples(left < SYNTH_CHUNK ? left : SYNTH_CHUNK, wav, WAV_HEADER_BYTES + synth_state.samples_written * 2);
     }
-
-    uint32_t data_size = (uint32_t)synth_state.samples_written * 2;
-    put_u32(wav + 40, data_size);
-    put_u32(wav + 4, 36 + data_size);
-    log_message(LV_SYNTH, "Rendered wave");
-    *size = WAV_HEADER_BYTES + (int)data_size;
+    *size = write_wav_sizes(wav, synth_state.samples_written);
     return wav;
 }
 
@@ -399,15 +409,77 @@ Sound render_sound()
     return sound;
 }
 
-void load_synth_sounds()
+static void synth_path(char *path, size_t size, int n) { snprintf(path, size, "sfx/%03d.sfs", n); }
+
+bool synth_file_exists(int n)
 {
     char path[32];
+    synth_path(path, sizeof path, n);
+    return FileExists(path);
+}
+
+void load_synth_sounds()
+{
     for (int n = 0; n < SOUND_COUNT; n++) {
-        snprintf(path, sizeof path, "sfx/%03d.sfs", n);
-        if (!FileExists(path)) continue;
+        if (!synth_file_exists(n)) continue;
+        char path[32];
+        synth_path(path, sizeof path, n);
         reset_params();
         read_params(path);
         reset_synth(false);
         sound_bank[n] = render_sound();
     }
+}
+
+// The same steps as load_synth_sounds and render_wav for one number, cut where a chunk of
+// synth_samples ends: the counting pass, then the buffer, then the rendering pass.
+void synth_job_begin(SynthJob *job, int number)
+{
+    char path[32];
+    synth_path(path, sizeof path, number);
+    reset_params();
+    read_params(path);
+    reset_synth(false);
+    *job = SynthJob{ number, -1, NULL };
+    synth_state.samples_written = 0;
+    reset_synth(false);
+    synth_state.playing = true;
+}
+
+bool synth_job_step(SynthJob *job, int chunks)
+{
+    SynthState &s = synth_state;
+    for (int k = 0; k < chunks; k++) {
+        if (job->counted < 0 && s.playing && s.samples_written < MAX_SYNTH_SAMPLES) {
+            synth_samples(SYNTH_CHUNK, NULL, 0);
+        } else if (job->counted < 0) {
+            job->counted = s.samples_written;
+            int bytes = WAV_HEADER_BYTES + job->counted * 2;
+            job->wav = (unsigned char *)calloc((size_t)bytes, 1);
+            if (job->wav == NULL) return true;
+            log_message(LV_SYNTH, "buffer size = %d", bytes);
+            write_wav_header(job->wav);
+            s.samples_written = 0;
+            reset_synth(false);
+            s.playing = true;
+        } else if (s.playing && s.samples_written < job->counted) {
+            int left = job->counted - s.samples_written;
+            synth_samples(left < SYNTH_CHUNK ? left : SYNTH_CHUNK, job->wav, WAV_HEADER_BYTES + s.samples_written * 2);
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+Sound synth_job_sound(SynthJob *job)
+{
+    if (job->wav == NULL) return Sound{};
+    int size = write_wav_sizes(job->wav, synth_state.samples_written);
+    Wave wave = LoadWaveFromMemory(".wav", job->wav, size);
+    Sound sound = LoadSoundFromWave(wave);
+    UnloadWave(wave);
+    free(job->wav);
+    job->wav = NULL;
+    return sound;
 }

@@ -50,31 +50,40 @@ int wave_loc_speed_y;
 int mosaic_loc_size;
 int mosaic_loc_aspect;
 
+// Where a picture is first drawn: in the browser the page fetches the map's and the summary's
+// after the title is up, and play begins only once the map's are in.
+enum FirstDrawn : int32_t { ON_TITLE, ON_MAP, ON_SUMMARY };
+
 struct TextureFile {
     Texture2D *texture;
     const char *file;
-    int32_t cell;   // sheets drawn by cells are measured, so only their visible part is drawn
+    int32_t cell;         // sheets drawn by cells are measured, so only their visible part is drawn
+    FirstDrawn first;
 };
 
 static const TextureFile texture_files[] = {
-    { &tex_title,         "gfx/tex_title.png",          0 },
-    { &tex_title_bg,      "gfx/tex_title_bg.png",       0 },
-    { &tex_summary_bg,    "gfx/tex_summary_bg.png",     0 },
-    { &tex_8x,            "gfx/tex_8x.png",             8 },
-    { &tex_32x,           "gfx/tex_32x.png",           32 },
-    { &tex_64x,           "gfx/tex_64x.png",           64 },
-    { &box_tex,           "gfx/box_tex.png",            0 },
-    { &tex_crew,          "gfx/tex_crew.png",          32 },
-    { &tex_aura,          "gfx/tex_aura.png",           0 },
-    { &tex_voidstar,      "gfx/tex_voidstar.png",     128 },
-    { &tex_celestial_r,   "gfx/tex_celestial_r.png",  173 },
-    { &tex_celestial_b,   "gfx/tex_celestial_b.png",  173 },
-    { &tex_star,          "gfx/tex_star.png",          64 },
-    { &tex_stars,         "gfx/tex_stars.png",          0 },
-    { &tex_l_stripe,      "gfx/tex_l_stripe.png",       0 },
-    { &tex_stripes,       "gfx/tex_stripes.png",        0 },
-    { &tex_mouse_pointer, "gfx/tex_mouse_pointer.png",  0 },
+    { &tex_title,         "gfx/tex_title.png",          0, ON_TITLE },
+    { &tex_title_bg,      "gfx/tex_title_bg.png",       0, ON_TITLE },
+    { &tex_summary_bg,    "gfx/tex_summary_bg.png",     0, ON_SUMMARY },
+    { &tex_8x,            "gfx/tex_8x.png",             8, ON_MAP },
+    { &tex_32x,           "gfx/tex_32x.png",           32, ON_MAP },
+    { &tex_64x,           "gfx/tex_64x.png",           64, ON_MAP },
+    { &box_tex,           "gfx/box_tex.png",            0, ON_MAP },
+    { &tex_crew,          "gfx/tex_crew.png",          32, ON_MAP },
+    { &tex_aura,          "gfx/tex_aura.png",           0, ON_MAP },
+    { &tex_voidstar,      "gfx/tex_voidstar.png",     128, ON_MAP },
+    { &tex_celestial_r,   "gfx/tex_celestial_r.png",  173, ON_MAP },
+    { &tex_celestial_b,   "gfx/tex_celestial_b.png",  173, ON_MAP },
+    { &tex_star,          "gfx/tex_star.png",          64, ON_MAP },
+    { &tex_stars,         "gfx/tex_stars.png",          0, ON_MAP },
+    { &tex_l_stripe,      "gfx/tex_l_stripe.png",       0, ON_MAP },
+    { &tex_stripes,       "gfx/tex_stripes.png",        0, ON_TITLE },
+    { &tex_mouse_pointer, "gfx/tex_mouse_pointer.png",  0, ON_TITLE },
 };
+
+enum { TEXTURE_FILE_COUNT = sizeof texture_files / sizeof texture_files[0] };
+static uint8_t texture_awaited[TEXTURE_FILE_COUNT];      // 1 from start-up, which left it for later, until its file is read
+static uint8_t texture_unreadable[TEXTURE_FILE_COUNT];   // 1 once its file was read and held no picture
 
 const int portrait_numbers[25] = {
     1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 29, 30, 31, 32, 33, 34, 35,
@@ -86,8 +95,10 @@ static const char *portrait_file(int n) { return TextFormat("gfx/tex_port_%i.png
 
 static void load_texture_file(const TextureFile &row)
 {
+    texture_awaited[&row - texture_files] = 0;
     Image image = LoadImage(row.file);
     *row.texture = Texture2D{};
+    texture_unreadable[&row - texture_files] = image.data == nullptr ? 1 : 0;
     if (image.data == nullptr) return;   // a missing picture costs its texture only
     *row.texture = LoadTextureFromImage(image);
     // Scrolling bands draw past their texture's edge. The desktop GL repeats
@@ -103,7 +114,8 @@ void load_textures()
 {
     for (const TextureFile &row : texture_files) {
         *row.texture = Texture2D{};
-        if (!file_comes_later(row.file)) load_texture_file(row);
+        if (file_comes_later(row.file)) texture_awaited[&row - texture_files] = 1;
+        else load_texture_file(row);
     }
     map_1 = LoadImage("gfx/map_1.png");
     map_2 = LoadImage("gfx/map_2.png");
@@ -111,15 +123,37 @@ void load_textures()
         if (!file_comes_later(portrait_file(n))) tex_port[n] = LoadTexture(portrait_file(n));
 }
 
-// Called between two frames when the browser page says files have arrived: a picture not
-// loaded yet whose file is there now is loaded as start-up would have.
-void load_late_pictures()
+static bool arrived(const char *file) { return !file_comes_later(file) && FileExists(file); }
+
+// Called between two frames when the browser page says files have arrived: pictures not loaded
+// yet whose files are there now are loaded as start-up would have, one at least and then more
+// until `seconds` have passed, so no frame decodes many. Answers whether it stopped with time
+// up, and so whether more may wait.
+bool load_late_pictures(double seconds)
+{
+    double until = GetTime() + seconds;
+    bool loaded = false;
+    for (const TextureFile &row : texture_files) {
+        if (row.texture->id != 0 || texture_unreadable[&row - texture_files] || !arrived(row.file)) continue;
+        if (loaded && GetTime() >= until) return true;
+        load_texture_file(row);
+        loaded = true;
+    }
+    for (int n : portrait_numbers) {
+        if (tex_port[n].id != 0 || !arrived(portrait_file(n))) continue;
+        if (loaded && GetTime() >= until) return true;
+        tex_port[n] = LoadTexture(portrait_file(n));
+        loaded = true;
+    }
+    return false;
+}
+
+bool map_pictures_coming()
 {
     for (const TextureFile &row : texture_files)
-        if (row.texture->id == 0 && !file_comes_later(row.file) && FileExists(row.file)) load_texture_file(row);
-    for (int n : portrait_numbers)
-        if (tex_port[n].id == 0 && !file_comes_later(portrait_file(n)) && FileExists(portrait_file(n)))
-            tex_port[n] = LoadTexture(portrait_file(n));
+        if (row.first <= ON_MAP && texture_awaited[&row - texture_files] && (file_comes_later(row.file) || FileExists(row.file)))
+            return true;
+    return false;
 }
 
 int pictures_missing()

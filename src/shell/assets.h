@@ -54,7 +54,8 @@ extern int mosaic_loc_aspect;
 extern const int portrait_numbers[25];
 
 void load_textures();   // textures and the two map images; a file that comes later is left empty
-void load_late_pictures();                 // textures whose files arrived after start-up
+bool load_late_pictures(double seconds = 0.0);   // textures whose files arrived after start-up, for about that long; true: more may wait
+bool map_pictures_coming();                // a picture the title or the map draws is not loaded, its file on the way
 int pictures_missing();                    // textures and portraits with no picture loaded
 void load_fonts();      // menu_font, square_font
 void load_shaders();    // wave, mosaic, crt, edge_fade and their uniform locations

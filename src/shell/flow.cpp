@@ -67,21 +67,31 @@ void reset_shell_state()
     for (float &phase : anim_phase) phase = 1.0f;
 }
 
-// Files the browser page fetched after start-up, now in place (on the desktop never called).
-static void load_late_arrivals()
+static const double LATE_PICTURES_SHARE = 0.004;   // seconds of a frame the late pictures may take
+
+// Files the browser page fetched after start-up, now in place (on the desktop never called):
+// the sounds, and the pictures for a few milliseconds; answers whether more pictures may wait.
+// The map's background is composed once its nebula is in.
+static bool load_late_arrivals()
 {
-    load_late_pictures();
     load_late_sounds();
+    bool nebula_before = tex_stars.id != 0;
+    bool more = load_late_pictures(LATE_PICTURES_SHARE);
+    if (!nebula_before && tex_stars.id != 0) compose_galaxy_background();
+    return more;
 }
 
 void startup()
 {
+    platform_mark("startUp");
     open_game_window("ZORVANTIS v3.00");
     scene_target = LoadRenderTexture(1280, 1024);
     post_target = LoadRenderTexture(1280, 1024);
     screen_aspect = 1.25f;
     screen_size = Vector2{ (float)PICTURE_WIDTH, (float)PICTURE_HEIGHT };   // the shaders' pixels are the picture's
+    platform_mark("window");
     InitAudioDevice();
+    platform_mark("audioDevice");
     HideCursor();
     SetExitKey(KEY_NULL);
 
@@ -90,9 +100,12 @@ void startup()
 
     load_textures();
     compose_galaxy_background();
+    platform_mark("pictures");
     load_fonts();
     load_shaders();
+    platform_mark("fontsShaders");
     load_sounds();
+    platform_mark("sounds");
     set_late_files_handler(load_late_arrivals);
     init_sprite_anims();
 
@@ -247,6 +260,8 @@ void run_screens()
 
         log_message(LV_TRACE, "MAIN MENU RESULT = %d", choice);
         if (choice == CHOICE_EXIT) return;
+        // In the browser the map's pictures come after the title: play begins once they are in.
+        while (map_pictures_coming()) frame_step();
         if (choice == CHOICE_TUTORIAL) {
             game.tutorial = 1;
             setup_tutorial();

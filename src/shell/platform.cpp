@@ -30,6 +30,7 @@ struct InputSeam {
     InputFrame before;
     QuitHandler quit;
     LateFilesHandler late_files;
+    IdleWork idle;                 // work start-up left for between frames, until it answers none is left
     FrameObserver observer;
 };
 
@@ -253,11 +254,17 @@ bool in_window_should_close()
 
 void set_quit_handler(QuitHandler handler) { seam.quit = handler; }
 void set_late_files_handler(LateFilesHandler handler) { seam.late_files = handler; }
+void set_idle_work(IdleWork work) { seam.idle = work; }
 void set_frame_observer(FrameObserver observer) { seam.observer = observer; }
 
-void late_files_landed()
+void run_idle_work(double seconds)
 {
-    if (seam.late_files != nullptr) seam.late_files();
+    if (seam.idle != nullptr && !seam.idle(seconds)) seam.idle = nullptr;
+}
+
+bool late_files_landed()
+{
+    return seam.late_files != nullptr && seam.late_files();
 }
 
 void frame_observed()

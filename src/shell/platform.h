@@ -65,16 +65,26 @@ typedef void (*FrameObserver)();
 void set_frame_observer(FrameObserver observer);   // nullptr: none
 void frame_observed();                             // called last thing in frame_step
 
-// Files that arrive after start-up: the browser page fetches the sounds and music the title
-// does not play once the game runs. The handler runs between two frames when the page says
-// some are in place; on the desktop every file is there at start-up and it never runs.
-typedef void (*LateFilesHandler)();
+// Files that arrive after start-up: the browser page fetches the pictures, sounds and music the
+// title does not need once the game runs. The handler runs between two frames when the page says
+// some are in place, and again each frame while it answers that more wait to be loaded; on the
+// desktop every file is there at start-up and it never runs.
+typedef bool (*LateFilesHandler)();
 void set_late_files_handler(LateFilesHandler handler);
 // Whether a file is one the page is still fetching: start-up leaves it alone, no error.
 // Always false on the desktop (late_files_desktop.cpp, late_files_web.cpp).
 bool file_comes_later(const char *path);
 
+// Work start-up leaves for between the title's frames where a first visit waits for the title
+// (the browser): the handler gets the seconds it may take and answers whether work is left. The
+// platform runs it once a frame is drawn, before it waits for the next; the desktop does
+// everything at start-up and never runs it.
+typedef bool (*IdleWork)(double seconds);
+void set_idle_work(IdleWork work);
+
 // What differs between the platforms the game is built for: platform_desktop.cpp, platform_web.cpp.
+bool platform_title_first();                 // start-up makes only what the title needs; the rest is idle work
+void platform_mark(const char *moment);      // a moment of the start, for the browser's benchmark; nothing on the desktop
 int platform_glsl_version();                 // shader files: 330 for OpenGL 3.3, 100 for WebGL 1
 FILE *platform_open_log(const char *path);   // the event log; in the browser each line also goes to the console
 // Hands what is drawn so far to the driver, so that software OpenGL rasterizes

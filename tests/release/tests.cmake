@@ -26,4 +26,8 @@ if(NOT ZV_SANITIZE AND NOT ZV_FUZZ)
             $<TARGET_FILE:e2e_eye> ${ZV_REL_SHOTS} ${ZV_RUN_DIR}/gfx/map_1.png
             ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake ${CMAKE_SOURCE_DIR}/web/sw.js
             ${CMAKE_SOURCE_DIR}/build-web/probe-site)
+  # The web zip under a sub-path of one origin, in an iframe of a page of another, as portals host it.
+  zv_add_test(Release.Web.PlaysInAPortalFrame LABELS release TIMEOUT 600 ENVIRONMENT ZV_SOUND=alsa
+    COMMAND ${ZV_NODE} ${CMAKE_SOURCE_DIR}/tests/web/portal_test.js ${ZV_DIST}/zorvantis-${ZV_REL_V}-web.zip
+            $<TARGET_FILE:e2e_eye> ${ZV_REL_SHOTS} ${ZV_RUN_DIR}/gfx/map_1.png ${CMAKE_SOURCE_DIR}/build-web/probe-site)
 endif()

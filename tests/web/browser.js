@@ -100,6 +100,12 @@ async function waitFor(seconds, what) {
 // --- the game's account of itself, read by key (tests/probe/probe.cpp lists the keys) ---------
 
 const SCREEN = { title: 0, play: 2, summary: 3 };
+
+// The probe page's galaxy (zorvantis.seed, tests/probe/probe_page.cpp), set on a context or a page
+// before any of the page's scripts run; the page's bridge keeps it.
+const seedProbe = (target, seed) => target.addInitScript((n) => {
+  window.zorvantis = Object.assign(window.zorvantis || {}, { seed: n });
+}, seed);
 const MENU = { encounter: 1, trade: 5, shipSummary: 9, title: 30, continue: 31 };
 
 function readState(text) {
@@ -189,26 +195,30 @@ function countPixels(picture, x0, y0, w, h, test) {
 
 // --- a player at one page ---------------------------------------------------------------
 //
-// player(page, { shots, eye, prefix, work }): the hands and eyes on that page's canvas.
+// player(page, { shots, eye, prefix, work, frame }): the hands and eyes on that page's canvas.
 // shots: where named screenshots are kept (prefix + name + .png); eye: the eye tool
 // (tests/e2e/eye.cpp), which reads 1280x1024 pictures, so every shot of the canvas is brought to
-// the game's own pixels first. p.fingers = true makes click() a tap.
-function player(page, { shots, eye: eyeBin, prefix = 'web_', work }) {
-  const canvas = page.locator('#canvas');
+// the game's own pixels first. frame: the game's page is that frame of the page (a portal's
+// iframe): the hands still act on the whole page, as a player's do, and everything else is
+// asked of the frame. p.fingers = true makes click() a tap.
+function player(page, { shots, eye: eyeBin, prefix = 'web_', work, frame = null }) {
+  const game = frame || page;   // the document the game runs in
+  const canvas = game.locator('#canvas');
   const ppm = path.join(work, 'shot.ppm');
-  const p = { page, canvas, fingers: false, cdp: null, ppm, picture: null };
+  const p = { page, game, canvas, fingers: false, cdp: null, ppm, picture: null };
 
   // A place in the game's 1280x1024 picture, in the page's pixels, wherever and however large
-  // the canvas is shown.
+  // the canvas is shown (in a frame, Playwright gives its box in the whole page's pixels).
   p.toPage = async (x, y) => {
     const box = await canvas.boundingBox();
+    if (!box) fail('the game\'s canvas is not on the page');
     return [box.x + (x + 0.5) * box.width / 1280, box.y + (y + 0.5) * box.height / 1024];
   };
   p.onPage = async (points) => { const out = []; for (const [x, y] of points) out.push(await p.toPage(x, y)); return out; };
 
   // n animation frames drawn by the page, each one game frame, so that what the game did with an
   // input is on screen before the next look.
-  p.frames = (n = 3) => page.evaluate((count) => new Promise((resolve) => {
+  p.frames = (n = 3) => game.evaluate((count) => new Promise((resolve) => {
     let seen = 0;
     const step = () => { if (++seen >= count) resolve(); else requestAnimationFrame(step); };
     requestAnimationFrame(step);
@@ -216,7 +226,7 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work }) {
 
   // --- the state (the probe page only) ---
   p.state = async () => {
-    const text = await page.evaluate(() => window.Module && window.Module.zvState);
+    const text = await game.evaluate(() => window.zorvantis && window.zorvantis.state);
     return text ? readState(text) : null;
   };
   // Waits for the game to reach a state and returns it; if it does not, fails with what was
@@ -242,11 +252,37 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work }) {
   };
 
   // --- hands ---
+  // In a frame of another origin the browser maps the whole page's pointer into the frame's own
+  // process, and Chromium 156 has mapped it to the wrong place there after the page's screen was
+  // emulated anew (see frameShot): each move is checked where the game reads it, the frame's
+  // canvas, in the game's pixels, and one that lands elsewhere fails naming both places.
+  const landed = () => game.evaluate(() => {
+    const hands = window.zvHands || (window.zvHands = { at: null, moves: 0 });
+    if (!hands.canvas) {
+      hands.canvas = document.getElementById('canvas');
+      hands.canvas.addEventListener('mousemove', (e) => {
+        const r = hands.canvas.getBoundingClientRect();
+        hands.at = [(e.clientX - r.left) * 1280 / r.width, (e.clientY - r.top) * 1024 / r.height];
+        hands.moves++;
+      }, true);
+    }
+    return { at: hands.at, moves: hands.moves };
+  });
+  const move = async (x, y) => {
+    const before = frame ? await landed() : null;
+    await page.mouse.move(...(await p.toPage(x, y)));
+    if (!frame) return;
+    let now = before;
+    const seen = await waitFor(5, async () => (now = await landed()).moves > before.moves);
+    if (!seen) fail(`the pointer moved once to ${x},${y} on the page, and no move reached the game's frame`);
+    const [gx, gy] = now.at;
+    if (Math.hypot(gx - x, gy - y) > 4) fail(`the pointer moved once to ${x},${y} reached the game's frame at ${Math.round(gx)},${Math.round(gy)}`);
+  };
   // A move the game sees: the pointer may already be there, so it comes from 3 px aside.
   p.point = async (x, y) => {
-    await page.mouse.move(...(await p.toPage(x + 3, y)));
+    await move(x + 3, y);
     await p.frames();
-    await page.mouse.move(...(await p.toPage(x, y)));
+    await move(x, y);
     await p.frames();
   };
   // Pressed and released back to back: the game must count it however short. held: the button
@@ -283,7 +319,7 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work }) {
   };
   // The middle of one of the page's own elements, in page pixels.
   p.middleOf = async (selector) => {
-    const box = await page.locator(selector).boundingBox();
+    const box = await game.locator(selector).boundingBox();
     if (!box) fail(`no ${selector} on the page`);
     return [box.x + box.width / 2, box.y + box.height / 2];
   };
@@ -300,7 +336,7 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work }) {
     await p.frames();
     for (let k = 1; k <= steps; k++) {
       if (finger) await p.touches('touchMove', [at(k)]);
-      else await page.mouse.move(...(await p.toPage(...at(k))));
+      else await move(...at(k));
       await p.frames(2);
     }
     if (finger) await p.touches('touchEnd');
@@ -318,11 +354,26 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work }) {
   };
 
   // --- eyes ---
-  // The canvas as shown, kept under a name when given, brought to 1280x1024 for the eye and
-  // read (p.picture).
+  // The game's canvas in a frame: the whole page as the browser shows it, cut to the canvas here.
+  // A capture clipped by the browser (Playwright's element shots too) changes the page's emulated
+  // screen while it shoots, and Chromium 156 can leave a frame of another origin mapping the pointer
+  // with the wrong scale after that; a plain capture of the page changes nothing.
+  const frameShot = async (png) => {
+    const box = await canvas.boundingBox();
+    if (!box) fail('the game\'s canvas is not on the page');
+    const scale = await page.evaluate(() => window.devicePixelRatio);
+    if (!p.cdp) p.cdp = await page.context().newCDPSession(page);
+    const { data } = await p.cdp.send('Page.captureScreenshot', { format: 'png', captureBeyondViewport: false });
+    const whole = path.join(work, 'page.png');
+    fs.writeFileSync(whole, Buffer.from(data, 'base64'));
+    const [x, y, w, h] = [box.x, box.y, box.width, box.height].map((v) => Math.round(v * scale));
+    const c = spawnSync('convert', [whole, '-crop', `${w}x${h}+${x}+${y}`, '+repage', png], { encoding: 'utf8' });
+    if (c.status !== 0) fail('convert failed: ' + c.stderr);
+  };
   p.shot = async (name) => {
     const png = path.join(name ? shots : work, name ? `${prefix}${name}.png` : 'shot.png');
-    await canvas.screenshot({ path: png });
+    if (frame) await frameShot(png);
+    else await canvas.screenshot({ path: png });
     const c = spawnSync('convert', [png, '-filter', 'point', '-resize', '1280x1024!', '-depth', '8', 'ppm:' + ppm], { encoding: 'utf8' });
     if (c.status !== 0) fail('convert failed: ' + c.stderr);
     p.picture = readPpm(ppm);
@@ -354,5 +405,39 @@ function player(page, { shots, eye: eyeBin, prefix = 'web_', work }) {
   return p;
 }
 
+// --- where a page that tells nothing of itself draws its buttons ----------------------------
+
+// The player's page (the release's) holds no account of itself; the probe page, the same game
+// (build-web/probe-site/), is asked where it draws what such a test clicks, on a seed of the
+// test's: START GAME on the title, clicked once; PASS TIME in play, and Escape pressed once;
+// CONTINUE on the summary. The eye then finds each glowing on the player's page.
+// Answers { start, passTime, continue } in the game's own pixels.
+async function placesFromProbe(context, probeSite, { seed, shots, eye, work, prefix }) {
+  const site = await serve(probeSite);
+  const probe = await context.newPage();
+  try {
+    await seedProbe(probe, seed);
+    await probe.goto(site.url);
+    const q = player(probe, { shots, eye, prefix, work });
+    const title = await q.until('the probe page\'s title waiting for a click', (t) => t.screen === SCREEN.title && t.modal &&
+                                                                                    !!t.place('title.start_game'), 120);
+    const start = q.placeOf(title, 'title.start_game');
+    await q.click(...start);
+    const play = await q.until(`one click on the probe page's START GAME at ${start} started a game`,
+                               (t) => t.screen === SCREEN.play && !!t.place('button.pass_time'));
+    const passTime = q.placeOf(play, 'button.pass_time');
+    await q.key('Escape');
+    const summary = await q.until('Escape pressed once on the probe page brought the summary\'s CONTINUE',
+                                  (t) => t.screen === SCREEN.summary && t.shows(MENU.continue) && t.modal &&
+                                         !!t.place('summary.continue'), 90);
+    const found = { start, passTime, continue: q.placeOf(summary, 'summary.continue') };
+    console.log(`the probe page: START GAME at ${found.start}, PASS TIME at ${found.passTime}, CONTINUE at ${found.continue}`);
+    return found;
+  } finally {
+    await probe.close();
+    site.stop();
+  }
+}
+
 module.exports = { launch, serve, sleep, fail, waitFor, readState, describe, galaxy, readPpm, countPixels, player,
-                   SCREEN, MENU };
+                   seedProbe, placesFromProbe, SCREEN, MENU };

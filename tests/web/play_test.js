@@ -12,9 +12,9 @@
 // way. Without WebGL the page says so instead. Screenshots are kept.
 //
 // The page is the probe page (build-web/probe-site/, cmake/web_probe.cmake): the
-// player's page with the game seeded from window.zvSeed, so every run plays the
+// player's page with the game seeded from zorvantis.seed, so every run plays the
 // same galaxy (its facts in tests/probe/galaxies.txt), and the game's own account of itself on
-// Module.zvState after every frame, read by key (tests/probe/probe.cpp): the screen, the menus,
+// zorvantis.state after every frame, read by key (tests/probe/probe.cpp): the screen, the menus,
 // the ship's node, the camera, the nodes on screen, and where each button, item and choice
 // lies. Each action is sent once (browser.js) and its effect waited for there; a lost one fails
 // the test by name. The eye, the desktop end-to-end tests' screenshot reader
@@ -31,7 +31,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
-const { launch, serve, fail, waitFor, describe, galaxy, player, SCREEN, MENU } = require('./browser');
+const { launch, serve, fail, waitFor, describe, galaxy, player, seedProbe, SCREEN, MENU } = require('./browser');
 
 const [siteDir, eyeBin, shotsDir] = process.argv.slice(2);
 if (!shotsDir) { console.error('usage: node play_test.js <probe-site-dir> <eye-binary> <shots-dir>'); process.exit(2); }
@@ -411,7 +411,7 @@ async function playThrough(url) {
   const { context, close } = await launch([], { width: 1000, height: 800 }, { hasTouch: true });
   try {
     // The probe page's galaxy, set before any of the page's scripts run.
-    await context.addInitScript((seed) => { window.zvSeed = seed; }, SEED);
+    await seedProbe(context, SEED);
     page = context.pages()[0] || await context.newPage();
     p = player(page, { shots: shotsDir, eye: eyeBin, prefix: 'web_', work });
     canvas = p.canvas;
@@ -562,13 +562,13 @@ async function playThrough(url) {
     const titleAt = Date.now();
     // Sound waits for the first gesture: held until START GAME is clicked, running after it.
     const live = (states) => states.filter((a) => a !== 'closed');   // the audio library closes its probes
-    const before = await page.evaluate(() => window.zorvantisAudioStates());
+    const before = await page.evaluate(() => zorvantis.audioContexts.map((c) => c.state));
     await p.click(...start);
     const startAfter = Date.now() - titleAt;
     const logo = await lum(300, 40, 680, 90), sky = await lum(100, 260, 1080, 200);   // the title as last shot
     console.log(`title: logo brightness ${logo}, sky ${sky}`);
     if (!(logo > sky + 30)) fail('no title logo drawn');
-    const after = await page.evaluate(() => window.zorvantisAudioStates());
+    const after = await page.evaluate(() => zorvantis.audioContexts.map((c) => c.state));
     console.log(`audio before the first click ${before}, after ${after}`);
     if (live(before).length === 0 || live(before).some((a) => a !== 'suspended')) fail('the sound did not wait for the first gesture: ' + before);
     if (live(after).length === 0 || live(after).some((a) => a !== 'running')) fail('the first click did not start the sound: ' + after);
@@ -725,7 +725,7 @@ async function playThrough(url) {
         if (file.endsWith('.png')) return Module._zv_pictures_missing() === 0 ? 1 : 0;   // every picture there
         return -1;
       };
-      return { files: files.length, missing: files.filter((f) => loaded(f) !== 1), coming: Module.zvComing.size,
+      return { files: files.length, missing: files.filter((f) => loaded(f) !== 1), coming: zorvantis.coming.size,
                skipped: Module._zv_sounds_skipped() };
     });
     console.log(`late files: ${late.files} fetched after the title, ${late.files - late.missing.length} loaded by the game; ` +
@@ -750,21 +750,26 @@ async function playThrough(url) {
   }
 }
 
-// Without WebGL the page says so and does not load the game.
+// Without WebGL the page says so and the game never starts. The page's head asks for the game's
+// code and data at once, before it can know, so what is fetched proves nothing: the loader is
+// never run (no script of zorvantis.js on the page), and the game never logs a line.
 async function withoutWebGL(url) {
   const { context, close } = await launch(['--disable-webgl', '--disable-3d-apis']);
   try {
     const p = context.pages()[0] || await context.newPage();
-    const asked = [];
-    p.on('request', (r) => asked.push(r.url()));
+    const logged = [];
+    p.on('console', (m) => { if (m.text().startsWith('[log]')) logged.push(m.text()); });
     await p.goto(url);
-    // The page decides at once, in the task that shows the message: nothing is asked for later.
     await p.locator('#notice', { hasText: 'WebGL' }).waitFor({ state: 'visible', timeout: 15000 }).catch(() => {});
+    // Everything the page asked for is in (or called off) before the game is looked for.
+    await p.waitForLoadState('networkidle');
     const text = await p.locator('#notice').innerText();
     await p.screenshot({ path: path.join(shotsDir, 'web_no_webgl.png') });
     console.log('without WebGL: ' + JSON.stringify(text));
     if (!/WebGL/.test(text) || !(await p.locator('#notice').isVisible())) fail('no WebGL message');
-    if (asked.some((u) => u.endsWith('zorvantis.js'))) fail('the game was loaded without WebGL');
+    const loaders = await p.evaluate(() => [...document.scripts].filter((s) => /zorvantis\.js$/.test(s.src)).length);
+    if (loaders > 0) fail('the game\'s loader was run without WebGL');
+    if (logged.length > 0) fail('the game started without WebGL: ' + logged[0]);
   } finally {
     await close();
   }

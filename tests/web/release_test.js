@@ -20,7 +20,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launch, serve, fail, waitFor, player, SCREEN } = require('./browser');
+const { launch, serve, fail, waitFor, player, placesFromProbe, galaxy } = require('./browser');
 
 const [zip, eyeBin, shotsDir, mapPng, offlineScript, swTemplate, probeSite] = process.argv.slice(2);
 if (!probeSite) {
@@ -32,10 +32,13 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-release-'));
 const mapPpm = path.join(work, 'map.ppm');
 const live = path.join(work, 'live');   // the folder the server serves: one release, then the next
 
-const CLOCK = Date.UTC(2026, 11, 1, 12, 0, 0);   // the page's time: the galaxy every game here plays
-// What that galaxy holds: the ship starts at node 22, and node TARGET, one link away and in view,
-// is reached in one turn with nothing met on the way; the camera then rests on it.
-const GALAXY = { home: 22, target: 14 };
+const CLOCK = Date.UTC(2026, 11, 1, 12, 0, 5);   // the page's time: the galaxy every game here plays
+// What that galaxy holds (tests/probe/galaxies.txt, the probe's account of the clock's seed): the
+// ship's home, and a node one link away and in view, reached in one turn with nothing met on the
+// way; the camera then rests on it.
+const CLOCK_SEED = BigInt(CLOCK / 1000) * 1000000000n;   // the game's seed from that clock
+const { home, near: target } = galaxy(CLOCK_SEED);
+const GALAXY = { home, target };
 const PROBE_SEED = 9;   // any galaxy: the probe page is asked only where the buttons lie
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function run(command, args) {
@@ -128,33 +131,9 @@ async function keepsOnly(dir) {
   console.log(`kept: ${want}, ${files.length} files`);
 }
 
-// Where the game draws START GAME on the title and PASS TIME in play, asked of the probe page:
-// its title read, START GAME clicked once, and the play screen read.
-async function placesFromProbe(context) {
-  const site = await serve(probeSite);
-  const probe = await context.newPage();
-  try {
-    await probe.addInitScript((seed) => { window.zvSeed = seed; }, PROBE_SEED);
-    await probe.goto(site.url);
-    const q = player(probe, { shots: shotsDir, eye: eyeBin, prefix: 'release_probe_', work });
-    const title = await q.until('the probe page\'s title waiting for a click', (t) => t.screen === SCREEN.title && t.modal &&
-                                                                                    !!t.place('title.start_game'), 120);
-    const start = q.placeOf(title, 'title.start_game');
-    await q.click(...start);
-    const play = await q.until(`one click on the probe page's START GAME at ${start} started a game`,
-                               (t) => t.screen === SCREEN.play && !!t.place('button.pass_time'));
-    const found = { start, passTime: q.placeOf(play, 'button.pass_time') };
-    console.log(`the probe page: START GAME at ${found.start}, PASS TIME at ${found.passTime}`);
-    return found;
-  } finally {
-    await probe.close();
-    site.stop();
-  }
-}
-
 // The game running on the page (its clock has seen a frame): a pointer moved now reaches it.
 async function running(label) {
-  await page.waitForFunction(() => window.Module && window.Module.zvClock && window.Module.zvClock.last > 0, null, { timeout: 120000 })
+  await page.waitForFunction(() => window.zorvantis && zorvantis.clock && zorvantis.clock.last > 0, null, { timeout: 120000 })
     .catch(() => fail(`${label}: the game did not start on the page`));
 }
 
@@ -191,7 +170,7 @@ const HIDE_PAGE = () => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
     document.dispatchEvent(new Event('visibilitychange'));
-    return { waiting: held.length, frame: window.Module.zvClock.frame };
+    return { waiting: held.length, frame: zorvantis.clock.frame };
   };
   // Resolves to the frame's time the game counted for its first frame back: read once that
   // frame has run, before the next is drawn.
@@ -201,7 +180,7 @@ const HIDE_PAGE = () => {
     window.requestAnimationFrame = realFrame;
     document.dispatchEvent(new Event('visibilitychange'));
     for (const callback of held.splice(0)) {
-      realFrame((time) => { callback(time); setTimeout(() => resolve(window.Module.zvClock.frame), 0); });
+      realFrame((time) => { callback(time); setTimeout(() => resolve(zorvantis.clock.frame), 0); });
     }
   });
 };
@@ -238,14 +217,14 @@ async function hiddenJourney() {
   if (drawn.marker < 60 || drawn.route < 8) fail(`the route drawn to node ${there.node} does not read as yellow (marker ${drawn.marker}, route ${drawn.route})`);
   await click(there.x, there.y);
   await page.evaluate(HIDE_PAGE);
-  await page.evaluate(() => { window.Module.zvClock.longest = 0; window.Module.zvClock.longestWait = 0; });
+  await page.evaluate(() => { zorvantis.clock.longest = 0; zorvantis.clock.longestWait = 0; });
   const t0 = Date.now();
   const hidden = await page.evaluate(() => window.zvHidePage());
   if (hidden.waiting === 0) fail('the game asked for no frame while the page was hidden');
   await sleep(12000);   // the time away
   const back = await page.evaluate(() => window.zvShowPage());
   await p.frames(10);
-  const clock = await page.evaluate(() => ({ ...window.Module.zvClock }));
+  const clock = await page.evaluate(() => ({ ...zorvantis.clock }));
   console.log(`hidden for ${((Date.now() - t0) / 1000).toFixed(1)} s: the longest wait for a frame ${clock.longestWait.toFixed(1)} s; ` +
               `the frame back counted ${back.toFixed(4)} s, the one before the page was hidden ${hidden.frame.toFixed(4)} s; ` +
               `the longest frame counted ${clock.longest.toFixed(3)} s`);
@@ -294,7 +273,8 @@ async function hiddenJourney() {
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
     // The first visit, online: the game as ever; the worker keeps the release once it is loaded.
     // The probe page is asked where the buttons lie while the release's page loads beside it.
-    const asking = placesFromProbe(context);
+    const asking = placesFromProbe(context, probeSite, { seed: PROBE_SEED, shots: shotsDir, eye: eyeBin, work,
+                                                         prefix: 'release_probe_' });
     await page.goto(site.url);
     places = await asking;
     await titleAndStart('online');

@@ -16,6 +16,8 @@ float live_wheel() { return GetMouseWheelMove(); }
 float live_frame_time() { return GetFrameTime(); }
 
 int platform_glsl_version() { return 330; }
+void platform_mark(const char *moment) { (void)moment; }
+bool platform_title_first() { return false; }
 
 void platform_start_rasterizing()
 {

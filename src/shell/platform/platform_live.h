@@ -18,6 +18,10 @@ Vector2 live_mouse_delta();        // the last frame's pointer move, in window p
 float live_wheel();                // the last frame's wheel, in notches, up positive
 float live_frame_time();           // the last frame's length in seconds
 
+// The browser's page bridge (platform_web.cpp), for the web's other files.
+bool page_fetches_later(const char *path);   // the page still fetches this file (its coming)
+
 // What platform.cpp offers the platforms' files.
 void latch_next_frame();           // hands out the next edge of every button and key
-void late_files_landed();          // runs the late files handler, if one is set
+bool late_files_landed();          // runs the late files handler, if one is set: whether more wait
+void run_idle_work(double seconds);   // runs the idle work, if any is left, for about that long
