@@ -22,7 +22,9 @@ mkdir "$work/site" && cd "$work/site" && cmake -E tar xf "$dist/zorvantis-$versi
 for f in index.html zorvantis.js zorvantis.wasm zorvantis.data manifest.webmanifest sw.js icon-192.png icon-512.png; do
   [ -f "$f" ] || fail "the web zip lacks $f at its top"
 done
-grep -q '<link rel="manifest" href="manifest.webmanifest">' index.html || fail "the page does not link the manifest"
+# The page links the manifest once the game runs (web/page/loading.js); the web release test
+# sees the link on the page.
+grep -q 'manifest\.webmanifest' page.js || fail "the page's script does not link the manifest"
 node -e '
   const fs = require("fs");
   const m = JSON.parse(fs.readFileSync("manifest.webmanifest", "utf8"));

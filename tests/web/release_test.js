@@ -149,6 +149,13 @@ async function titleAndStart(label) {
   await running(label);
   await glowsUnder(label, 'START GAME on the title', places.start, 90);
   await shot(label + '_title');
+  // The web app's manifest (its name, icons, fullscreen and landscape) is linked once the game
+  // runs, off the line before the title; a browser offers to install the page from it.
+  const manifest = await page.evaluate(() => {
+    const link = document.querySelector('link[rel="manifest"]');
+    return link && link.getAttribute('href');
+  });
+  if (manifest !== 'manifest.webmanifest') fail(`${label}: the page links no manifest.webmanifest once the game runs (${manifest})`);
   await click(...places.start);
   await glowsUnder(label, `PASS TIME after one click on START GAME at ${places.start}`, places.passTime, 60);
   console.log(`${label}: title, START GAME, the play screen`);
