@@ -88,9 +88,10 @@ Sound render_sound();                         // render_wav handed to raylib as 
 void load_synth_sounds();                     // sound_bank[n] from sfx/NNN.sfs, n = 0..255
 bool synth_file_exists(int n);                // sfx/NNN.sfs is there
 
-// One sound made a slice at a time (the browser's bank, between the title's frames): the two
-// passes of render_wav, resumable. It works in the synthesizer's own params and state, so one
-// job runs at a time, and its noise comes from the game's generator as render_wav's does.
+// One sound made a slice at a time (the bank's effects: all at start-up on the desktop, between
+// the title's frames in the browser): the two passes of render_wav, resumable. It works in the
+// synthesizer's own params and state, so one job runs at a time, and its noise comes from
+// whatever generator `rng` holds, as render_wav's does (the bank puts its own there).
 struct SynthJob {
     int32_t number;           // the bank slot it makes
     int32_t counted;          // samples the counting pass found; -1 while it runs
